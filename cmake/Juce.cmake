@@ -1,0 +1,35 @@
+# Where scripts/setup keeps the JUCE tree; override with -DKELMOR_JUCE_DIR=… or the
+# environment variable of the same name.
+if(DEFINED ENV{KELMOR_JUCE_DIR})
+    set(_kelmor_juce_default "$ENV{KELMOR_JUCE_DIR}")
+else()
+    set(_kelmor_juce_default "$ENV{HOME}/.cache/kelmor-drune/juce")
+endif()
+set(KELMOR_JUCE_DIR "${_kelmor_juce_default}" CACHE PATH "JUCE 8 source tree")
+
+if(NOT EXISTS "${KELMOR_JUCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "No JUCE tree in ${KELMOR_JUCE_DIR}: run scripts/setup first")
+endif()
+
+add_subdirectory("${KELMOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+
+# Debian's JUCE has its bundled zlib, libpng and libjpeg removed; the system copies replace them.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KELMOR_SYSTEM_IMAGE_LIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg)
+add_library(kelmor_juce_system_libs INTERFACE)
+target_link_libraries(kelmor_juce_system_libs INTERFACE PkgConfig::KELMOR_SYSTEM_IMAGE_LIBS)
+
+# What every JUCE target of ours builds with: no web view, no network, no compressed audio formats.
+add_library(kelmor_juce_options INTERFACE)
+target_compile_definitions(kelmor_juce_options INTERFACE
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_USE_LAME_AUDIO_FORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+target_link_libraries(kelmor_juce_options INTERFACE kelmor_juce_system_libs)
