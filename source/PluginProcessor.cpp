@@ -99,12 +99,6 @@ bool EqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return ! (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::mono());
 }
 
-// Placeholders until the audio path and the state chunk land.
-void EqAudioProcessor::prepareToPlay (double, int) {}
-void EqAudioProcessor::processAudio (juce::AudioBuffer<float>&, bool) {}
-void EqAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void EqAudioProcessor::setStateInformation (const void*, int) {}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new EqAudioProcessor();
