@@ -1,6 +1,164 @@
 // The processor's state chunk: save and restore.
 #include "PluginProcessor.h"
 
-// Placeholders until the state chunk lands.
-void EqAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void EqAudioProcessor::setStateInformation (const void*, int) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace
+{
+/** "VC2!" read as a little-endian 32-bit number: the framework's binary XML frame. */
+constexpr juce::uint32 chunkMagic = 0x21324356;
+constexpr int chunkHeaderBytes = 8;
+constexpr double defaultScale = 0.75;
+
+/** Far more elements than any chunk of this plug-in holds (it writes five), few enough that
+    the framework's reader, which recurses once per nesting level, cannot run the stack out
+    even on a host's small worker thread. */
+constexpr int maxElementStarts = 256;
+
+const juce::Identifier sizeProperty { "size" };
+const juce::Identifier parameterType { "PARAM" };
+const juce::Identifier parameterValueProperty { "value" };
+
+/** Whether the framework's XML reader can be handed the text without risk to the process.
+    It expands the entities of a document type declaration without any bound (an entity that
+    refers to itself recurses until the stack is gone) and recurses once per nesting level, so
+    a declaration is refused and the elements are counted: every start tag, however the markup
+    around it is arranged, begins with a '<' that is not followed by a '/', which bounds the
+    depth. The text is read character by character as the reader decodes it. */
+bool isSafeToParse (const juce::String& text)
+{
+    if (text.contains ("<!DOCTYPE"))
+        return false;
+
+    int elementStarts = 0;
+    auto chars = text.getCharPointer();
+
+    for (auto c = chars.getAndAdvance(); c != 0; c = chars.getAndAdvance())
+        if (c == '<' && *chars != '/' && ++elementStarts > maxElementStarts)
+            return false;
+
+    return true;
+}
+
+/** The XML element held by a state chunk, or nothing when the frame is not ours.
+    The framework's own reader reads the length field as a size without a sign and lets its
+    UTF-8 decoder run past the last byte, so the frame is checked here: the text is cut to the
+    bytes present and to its first zero byte, and copied with a terminator before decoding. */
+std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= chunkHeaderBytes)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != chunkMagic)
+        return {};
+
+    const auto textLength = static_cast<std::int32_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
+
+    if (textLength <= 0)
+        return {};
+
+    const auto* textStart = bytes + chunkHeaderBytes;
+    const auto* textEnd = std::find (textStart, textStart + std::min (textLength, sizeInBytes - chunkHeaderBytes), '\0');
+    const std::string text (textStart, textEnd);
+
+    if (text.empty())
+        return {};
+
+    const auto decoded = juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+
+    if (! isSafeToParse (decoded))
+        return {};
+
+    return juce::parseXML (decoded);
+}
+
+/** A "value" that is not a number would reach the audio thread as NaN (the parameters clamp
+    only numbers into their ranges), so it falls back to the parameter's default. */
+void replaceNonFiniteParameterValues (juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : restored)
+    {
+        if (! child.hasType (parameterType) || ! child.hasProperty (parameterValueProperty))
+            continue;
+
+        if (std::isfinite (static_cast<double> (child[parameterValueProperty])))
+            continue;
+
+        if (auto* parameter = parameters.getParameter (child["id"].toString()))
+            child.setProperty (parameterValueProperty,
+                               static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue())),
+                               nullptr);
+    }
+}
+
+double scaleForStoredSize (const juce::var& storedSize)
+{
+    const auto size = static_cast<double> (storedSize);
+
+    if (size > 0.875)
+        return 1.0;
+
+    if (size > 0.625)
+        return 0.75;
+
+    return 0.5;
+}
+} // namespace
+
+void EqAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = valueTreeState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = parseStateChunk (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString()))
+        return;
+
+    auto restored = juce::ValueTree::fromXml (*xml);
+    replaceNonFiniteParameterValues (restored, valueTreeState);
+    valueTreeState.replaceState (restored);
+
+    auto& state = valueTreeState.state;
+    const auto hasStoredSize = state.hasProperty (sizeProperty);
+    const auto scale = hasStoredSize ? scaleForStoredSize (state[sizeProperty]) : defaultScale;
+
+    // The scale and the editor belong to the message thread. A host that restores from another
+    // thread gets the tree right away and the scale and editor update as soon as the message
+    // thread is free, in the order of its restores.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        editorScale = scale;
+
+        if (! hasStoredSize)
+            state.setProperty (sizeProperty, defaultScale, nullptr);
+
+        updateOpenEditorAfterRestore();
+        return;
+    }
+
+    if (! hasStoredSize)
+        state.setProperty (sizeProperty, defaultScale, nullptr);
+
+    const auto queued = restoreHandoff.post ([this, scale]
+                                             {
+                                                 editorScale = scale;
+                                                 updateOpenEditorAfterRestore();
+                                             });
+
+    // Without a message thread there can be no editor either.
+    if (! queued)
+        editorScale = scale;
+}
+
+void EqAudioProcessor::updateOpenEditorAfterRestore()
+{
+}
