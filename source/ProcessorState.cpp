@@ -1,5 +1,6 @@
 // The processor's state chunk: save and restore.
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,4 +162,16 @@ void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void EqAudioProcessor::updateOpenEditorAfterRestore()
 {
+    auto* editor = dynamic_cast<EqAudioProcessorEditor*> (getActiveEditor());
+
+    if (editor == nullptr)
+        return;
+
+    editor->editorScale = editorScale;
+    editor->centralComponents.editorScale = editorScale;
+    editor->setSize (static_cast<int> (editor->designSize.width * editorScale),
+                     static_cast<int> (editor->designSize.height * editorScale));
+    // setSize lays out only when the size changed; the panel's scale-dependent fonts need it either way.
+    editor->resized();
+    editor->repaint();
 }

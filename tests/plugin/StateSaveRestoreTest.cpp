@@ -1,5 +1,6 @@
 // The state chunk as hosts store it: its exact bytes, which chunks a restore accepts, and
 // what an accepted or rejected chunk does to the tree, the parameters and the window scale.
+#include "PluginEditor.h"
 #include "StateChunks.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ struct Observed
     std::array<float, 4> rawValues {};
     juce::var currentPreset;
     double editorScale = 0.0;
+    juce::Rectangle<int> editorBounds;
+    double openEditorScale = 0.0;
+    double panelScale = 0.0;
 };
 
 Observed observe (EqAudioProcessor& processor)
@@ -32,6 +36,14 @@ Observed observe (EqAudioProcessor& processor)
                     processor.outputGainParam->load(), processor.engagedParam->load() };
     o.currentPreset = processor.presetManager->getCurrentPreset().getValue();
     o.editorScale = processor.editorScale;
+
+    if (auto* editor = dynamic_cast<EqAudioProcessorEditor*> (processor.getActiveEditor()))
+    {
+        o.editorBounds = editor->getBounds();
+        o.openEditorScale = editor->editorScale;
+        o.panelScale = editor->centralComponents.editorScale;
+    }
+
     return o;
 }
 
@@ -42,6 +54,9 @@ void expectSame (const Observed& before, const Observed& after)
     EXPECT_TRUE (after.currentPreset.equalsWithSameType (before.currentPreset))
         << after.currentPreset.toString() << " vs " << before.currentPreset.toString();
     EXPECT_EQ (after.editorScale, before.editorScale);
+    EXPECT_EQ (after.editorBounds, before.editorBounds);
+    EXPECT_EQ (after.openEditorScale, before.openEditorScale);
+    EXPECT_EQ (after.panelScale, before.panelScale);
 }
 
 void setLengthField (Bytes& chunk, std::uint32_t length)
@@ -240,6 +255,10 @@ TEST_F (StateRestore, RejectedChunksChangeNothing)
         { "our tag with a suffix", frame (stateText (R"(presetName="After" version="2.0" size="0.5")", "1.0", "1.0", "1.0", "0.5", "ReverseDruneX")) },
     };
 
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    editor->setTopLeftPosition (40, 30);
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (40, 30, 980, 980));
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -252,6 +271,7 @@ TEST_F (StateRestore, RejectedChunksChangeNothing)
     restore (processor, accepted);
     EXPECT_EQ (presetNameOf (processor), "After");
     EXPECT_EQ (processor.editorScale, 0.5);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (40, 30, 490, 490));
 }
 
 TEST_F (StateRestore, NoDataOrANegativeCountChangesNothing)
