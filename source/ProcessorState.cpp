@@ -20,18 +20,19 @@ constexpr double defaultScale = 0.75;
 constexpr int maxElementStarts = 256;
 
 const juce::Identifier sizeProperty { "size" };
-const juce::Identifier parameterType { "PARAM" };
 const juce::Identifier parameterValueProperty { "value" };
 
 /** Whether the framework's XML reader can be handed the text without risk to the process.
-    It expands the entities of a document type declaration without any bound (an entity that
-    refers to itself recurses until the stack is gone) and recurses once per nesting level, so
-    a declaration is refused and the elements are counted: every start tag, however the markup
-    around it is arranged, begins with a '<' that is not followed by a '/', which bounds the
-    depth. The text is read character by character as the reader decodes it. */
+    - It expands the entities of a document type declaration without any bound: an entity that
+      refers to itself recurses until the stack is gone. Declarations are refused.
+    - It loops for ever on a processing instruction followed by text inside an element. Only
+      the leading XML declaration may use the "<?" form.
+    - It recurses once per nesting level. Every start tag, however the markup around it is
+      arranged, begins with a '<' that is not followed by a '/': counting them bounds the depth.
+    The text is read character by character as the reader decodes it. */
 bool isSafeToParse (const juce::String& text)
 {
-    if (text.contains ("<!DOCTYPE"))
+    if (text.contains ("<!DOCTYPE") || text.indexOf (1, "<?") >= 0)
         return false;
 
     int elementStarts = 0;
@@ -44,10 +45,29 @@ bool isSafeToParse (const juce::String& text)
     return true;
 }
 
+/** Whether an element or any of its descendants names an attribute twice. The reader takes
+    such text, but a tree built from it answers with the first value and saves the last, so
+    a save and restore would change the parameters. */
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    const auto count = element.getNumAttributes();
+
+    for (int i = 1; i < count; ++i)
+        for (int j = 0; j < i; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+
+    return false;
+}
+
 /** The XML element held by a state chunk, or nothing when the frame is not ours.
-    The framework's own reader reads the length field as a size without a sign and lets its
-    UTF-8 decoder run past the last byte, so the frame is checked here: the text is cut to the
-    bytes present and to its first zero byte, and copied with a terminator before decoding. */
+    The framework's own reader lets its UTF-8 decoder run past the last byte, so the frame is
+    checked here: the text is cut to the bytes present and to its first zero byte, and copied
+    with a terminator before decoding. */
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= chunkHeaderBytes)
@@ -70,21 +90,30 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     if (text.empty())
         return {};
 
-    const auto decoded = juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+    // Decoded and written again character by character: the reader steps over a multi-byte
+    // sequence by its lead byte alone, so one cut short at the end would take it past the
+    // terminator; written again, every sequence is whole.
+    const juce::String decoded (juce::CharPointer_UTF8 (text.c_str()), text.size());
 
     if (! isSafeToParse (decoded))
         return {};
 
-    return juce::parseXML (decoded);
+    auto xml = juce::parseXML (decoded);
+
+    if (xml == nullptr || repeatsAnAttribute (*xml))
+        return {};
+
+    return xml;
 }
 
 /** A "value" that is not a number would reach the audio thread as NaN (the parameters clamp
-    only numbers into their ranges), so it falls back to the parameter's default. */
+    only numbers into their ranges), so it falls back to the parameter's default. The parameter
+    state binds a parameter to any child whose "id" names it, whatever the child's type. */
 void replaceNonFiniteParameterValues (juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters)
 {
     for (auto child : restored)
     {
-        if (! child.hasType (parameterType) || ! child.hasProperty (parameterValueProperty))
+        if (! child.hasProperty (parameterValueProperty))
             continue;
 
         if (std::isfinite (static_cast<double> (child[parameterValueProperty])))

@@ -71,3 +71,55 @@ TEST (StateChunkHostile, ModestNestingIsStillTakenWhole)
     restoreOnSmallStack (processor, frame (nested (250)));
     EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), "Deep");
 }
+
+TEST (StateChunkHostile, MultiByteSequenceCutShortByTheEndOfTheText)
+{
+    // Found by the state fuzzer: the reader stepped over the lead byte's promised continuation
+    // bytes and read past the text (the address sanitizer build reports such a read).
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (xmlDeclaration + "<ReverseDrune presetName=\"Defaul\xF2"));
+
+    auto cutByZero = frame (stateText (R"(presetName="Defaul)" "\xF2" R"(" version="1.0.0")"));
+    cutByZero[static_cast<size_t> (8 + xmlDeclaration.size() + 33)] = 0;
+    restore (processor, cutByZero);
+
+    for (const auto* lead : { "\xC3", "\xE2\x82", "\xF0\x9F\x8E", "\xFF" })
+        restore (processor, frame (xmlDeclaration + "<ReverseDrune presetName=\"" + lead));
+
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, WholeMultiByteCharactersAreKept)
+{
+    EqAudioProcessor processor;
+    restore (processor, frame (stateText (R"(presetName="Ærø ✓ 🎸" version="1.0.0")")));
+    EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), juce::String::fromUTF8 ("Ærø ✓ 🎸"));
+}
+
+TEST (StateChunkHostile, AttributeNamedTwiceIsRefused)
+{
+    // Found by the state fuzzer: the tree answered with the first "value" and saved the last,
+    // so a save and restore turned the input gain from 0 dB into 7.2 dB.
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (stateText (R"(presetName="Twice" version="1.0.0")", "1.0", R"(0.0" value="7.2)")));
+    restore (processor, frame (stateText (R"(presetName="Twice" presetName="Again" version="1.0.0")")));
+
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, ProcessingInstructionInsideTheTreeIsRefused)
+{
+    // Found by the state fuzzer: the reader skipped the instruction as white space, found
+    // text, stepped back to read the text and stopped at the instruction again, for ever.
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (xmlDeclaration + R"(<ReverseDrune presetName="Stuck"><?pi?>text</ReverseDrune>)"));
+    restore (processor, frame (xmlDeclaration + R"(<ReverseDrune presetName="Stuck"><PARAM id="engaged"/><?xml version="1.0"?>0</ReverseDrune>)"));
+
+    EXPECT_EQ (save (processor), before);
+}

@@ -211,6 +211,15 @@ TEST_F (StateRestore, ValuesThatAreNotNumbersFallBackToTheParameterDefaults)
     EXPECT_EQ (processor.outputGainParam->load(), 0.0f);
     EXPECT_EQ (processor.reverseMixParam->load(), 0.0f);
     EXPECT_EQ (savedText (processor), stateText (R"(presetName="Broken" version="1.0.0" size="1.0")"));
+
+    // Found by the state fuzzer: the parameter state binds a parameter to any child whose "id"
+    // names it, not only to "PARAM" children.
+    const auto otherType = xmlDeclaration + R"(<ReverseDrune presetName="Typed"><PABAM id="engaged" value="nan"/>)"
+                         + R"(<PARCM id="input gain" value="nan"/></ReverseDrune>)";
+    restore (processor, frame (otherType));
+    EXPECT_EQ (presetNameOf (processor), "Typed");
+    EXPECT_EQ (processor.engagedParam->load(), 1.0f);
+    EXPECT_EQ (processor.inputGainParam->load(), 0.0f);
 }
 
 TEST_F (StateRestore, RejectedChunksChangeNothing)
