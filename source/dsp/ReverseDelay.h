@@ -41,6 +41,24 @@ public:
         float wetGain;
     };
 
+    /** Everything the macro value x sets in the chain, in single precision. */
+    struct MacroControls
+    {
+        float beats;              // segment length in beats, 0.25 to 2
+        float wetGain;            // 0 to 0.62
+        float diffusion;          // share of the diffused signal and of the smear, 0 to 1
+        float stereoMotion;       // LFO balance swing, phase spread and cross-feed, 0 to 1
+        float cutoffHz;           // low-pass, 9000 down to 1600
+        float drive;              // saturator, 1 to 3.5
+        float feedback;           // 0.08 to 0.86
+        float depthSeconds;       // LFO swing of the read positions, 0 to 0.009
+        float lfoRateHz;          // 0.35 down to 0.06
+        float crossfadeSeconds;   // upper bound of a segment crossfade, 0.008 to 0.138
+
+        /** Derives the controls from a finite x in [0, 1]. */
+        static MacroControls fromMacro (float x) noexcept;
+    };
+
     /** Sizes and clears every buffer and filter for the given host rate and returns to idle. */
     void prepare (double hostSampleRate);
 
@@ -51,6 +69,19 @@ public:
     WetFrame processFrame (float inLeft, float inRight, double bpm) noexcept;
 
 private:
+    friend struct ReverseDelayProbe; // read-only inspection for the engine tests
+
+    void updateAtControlRate (const MacroControls& controls, double bpm) noexcept;
+    Frame readReversed (int playbackPosition, double offsetLeft, double offsetRight) const noexcept;
+    Frame crossfaded (Frame played, int position) const noexcept;
+    void renderTail (int lengthBasis, double offsetLeft, double offsetRight) noexcept;
+    void switchSegments() noexcept;
+
+    static int tailLength (int lengthBasis, int crossfadeLimit) noexcept;
+    static float crossfadeGain (int position, int length) noexcept;
+    static void designLowPass (Biquad& filter, double frequency, double rate) noexcept;
+    static void designHighPass (Biquad& filter, double frequency, double rate) noexcept;
+
     std::array<std::vector<Frame>, 2> segmentBuffers;
     std::vector<Frame> crossfadeBuffer;
     int maxSegmentLength = 0;
