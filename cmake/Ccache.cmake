@@ -1,11 +1,6 @@
-# JUCE stamps its build time into juce_core (__DATE__/__TIME__), which would make
-# every compile a cache miss; the base directory lets clones at other paths share hits.
+# Rebuilds across clones and CI runs reuse compiled objects (see cmake/ccache-launcher).
 find_program(KELMOR_CCACHE ccache)
 if(KELMOR_CCACHE)
-    set(_kelmor_launcher "${CMAKE_COMMAND}" -E env
-        "CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime"
-        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
-        "${KELMOR_CCACHE}")
-    set(CMAKE_C_COMPILER_LAUNCHER ${_kelmor_launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${_kelmor_launcher})
+    set(CMAKE_C_COMPILER_LAUNCHER "${CMAKE_CURRENT_LIST_DIR}/ccache-launcher")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_CURRENT_LIST_DIR}/ccache-launcher")
 endif()
