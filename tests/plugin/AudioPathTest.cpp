@@ -352,27 +352,39 @@ TEST (AudioPathBlocks, ChannelsFromTheThirdOnPassUntouched)
     EXPECT_GT (maxAbsDifference (output.getReadPointer (0), input.getReadPointer (0), input.getNumSamples()), 0.1f);
 }
 
-TEST (AudioPathLayouts, AMonoInputFeedsBothSidesOfAStereoOutput)
+// Which input channel each output channel carries: a mono input feeds both sides of a
+// stereo output (whatever the host left in channel 1), a stereo input keeps its sides apart.
+TEST (AudioPathLayouts, EachOutputChannelCarriesItsInput)
 {
     struct Case
     {
         const char* name;
+        Layout layout;
         Settings settings;
-        float factor; // output over channel 0's input
+        int sourceOfChannelOne;
+        float factor; // output over its source input
     };
+    const auto minusSixDb = juce::Decibels::decibelsToGain (-6.0f);
     const Case cases[] = {
-        { "Disengaged", { 1.0f, 6.0f, 6.0f, false }, 1.0f },
-        { "MixZero", { 0.0f, 0.0f, -6.0f, true }, juce::Decibels::decibelsToGain (-6.0f) },
+        { "MonoToMonoDisengaged", Layout::monoToMono, { 1.0f, 6.0f, 6.0f, false }, -1, 1.0f },
+        { "MonoToMonoMixZero", Layout::monoToMono, { 0.0f, 0.0f, -6.0f, true }, -1, minusSixDb },
+        { "MonoToStereoDisengaged", Layout::monoToStereo, { 1.0f, 6.0f, 6.0f, false }, 0, 1.0f },
+        { "MonoToStereoMixZero", Layout::monoToStereo, { 0.0f, 0.0f, -6.0f, true }, 0, minusSixDb },
+        { "StereoToStereoDisengaged", Layout::stereoToStereo, { 1.0f, 6.0f, 6.0f, false }, 1, 1.0f },
+        { "StereoToStereoMixZero", Layout::stereoToStereo, { 0.0f, 0.0f, -6.0f, true }, 1, minusSixDb },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto processor = makePrepared (c.settings, Layout::monoToStereo);
-        const auto input = noise (2, oneSecond); // channel 1 holds whatever the host left there
+        auto processor = makePrepared (c.settings, c.layout);
+        const auto input = noise (bufferChannels (c.layout), oneSecond);
         const auto output = processed (*processor, input);
-        for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        {
+            const auto source = ch == 0 ? 0 : c.sourceOfChannelOne;
             for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_FLOAT_EQ (output.getSample (ch, i), input.getSample (0, i) * c.factor) << ch << ", " << i;
+                ASSERT_FLOAT_EQ (output.getSample (ch, i), input.getSample (source, i) * c.factor) << ch << ", " << i;
+        }
     }
 }
 
@@ -383,15 +395,6 @@ TEST (AudioPathLayouts, AMonoInputComesOutInStereoFromTheEngine)
     input.clear (1, 0, input.getNumSamples());
     const auto output = processed (*processor, input);
     EXPECT_GT (maxAbsDifference (output.getReadPointer (0), output.getReadPointer (1), output.getNumSamples()), 0.01f);
-}
-
-TEST (AudioPathLayouts, AStereoInputKeepsItsChannelsApart)
-{
-    auto processor = makePrepared ({ 0.0f, 0.0f, 0.0f, false }, Layout::stereoToStereo);
-    const auto input = noise (2, oneSecond);
-    const auto output = processed (*processor, input);
-    for (int ch = 0; ch < 2; ++ch)
-        EXPECT_TRUE (sameSamples (output.getReadPointer (ch), input.getReadPointer (ch), input.getNumSamples()));
 }
 
 // The engine hears a mono input on both sides, and a mono output carries the mean of its
