@@ -38,6 +38,8 @@ juce::AudioBuffer<float> nanInChannelZero()
     return block;
 }
 
+void PrintTo (const ReadingCase& c, std::ostream* os) { *os << c.name; }
+
 class MeterReading : public PreparedProcessor, public ::testing::WithParamInterface<ReadingCase>
 {
 };

@@ -13,6 +13,8 @@ struct KeptTempoCase
     double expectedHostBpm;
 };
 
+void PrintTo (const KeptTempoCase& c, std::ostream* os) { *os << c.name; }
+
 class HostTempo : public PreparedProcessor, public ::testing::WithParamInterface<KeptTempoCase>
 {
 protected:
