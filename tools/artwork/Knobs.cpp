@@ -163,7 +163,7 @@ juce::Image bigCap()
 juce::Image smallBody()
 {
     auto image = Canvas::blank (57, 58);
-    paintCollar (image, { 28.5f, 28.5f }, 19.0f, 19.8f, 23.6f, 26.2f, Palette::gunmetal);
+    paintCollar (image, { 28.5f, 28.5f }, 19.0f, 19.8f, 22.6f, 24.6f, Palette::gunmetal);
     return image;
 }
 
