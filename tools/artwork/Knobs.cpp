@@ -65,7 +65,9 @@ void paintCollar (juce::Image& image, juce::Point<float> centre, float grooveRad
         {
             // Outer chamfer, with a hairline catch-light on its rim.
             const auto rim = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (r - (outerRadius - 0.9f)));
-            return metal (0.12f + 0.62f * lit * lit + 0.35f * rim * lit).interpolatedWith (tint, 0.25f);
+            const auto specular = lit * lit * lit;
+            return metal (0.1f + 0.55f * specular + 0.3f * rim * lit, Palette::gunmetalDark, Palette::steelLight)
+                .interpolatedWith (tint, 0.2f);
         }
 
         if (r >= topRadius)
