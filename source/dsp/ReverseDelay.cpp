@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Every constant below is written with the precision its formula runs in: the sound
 // is defined down to the last bit of single-precision arithmetic, so a stray double
@@ -139,8 +140,10 @@ void ReverseDelay::prepare (double hostSampleRate)
         *biquad = Biquad {};
     designHighPass (highPassLeft, 65.0, sr);
     copyCoefficients (highPassLeft, highPassRight);
-    designLowPass (lowPassLeft, std::min (0.4 * sr, 9000.0), sr);
+    lowPassCorner = std::min (0.4 * sr, 9000.0);
+    designLowPass (lowPassLeft, lowPassCorner, sr);
     copyCoefficients (lowPassLeft, lowPassRight);
+    macroCache.valid = false; // its products hold the old rate
 
     prepareAllpass (allpassLeft1, sr, 0.0071);
     prepareAllpass (allpassLeft2, sr, 0.0117);
@@ -185,8 +188,14 @@ float ReverseDelay::crossfadeGain (int position, int length) noexcept
 
 void ReverseDelay::updateAtControlRate (const MacroControls& controls, double bpm) noexcept
 {
-    designLowPass (lowPassLeft, std::min (static_cast<double> (controls.cutoffHz), 0.4 * sampleRate), sampleRate);
-    copyCoefficients (lowPassLeft, lowPassRight);
+    // The same corner designs the same coefficients: only a moved corner is worth a redesign.
+    const double corner = std::min (static_cast<double> (controls.cutoffHz), 0.4 * sampleRate);
+    if (corner != lowPassCorner)
+    {
+        lowPassCorner = corner;
+        designLowPass (lowPassLeft, corner, sampleRate);
+        copyCoefficients (lowPassLeft, lowPassRight);
+    }
 
     // lround answers out-of-range values with something the clamp still bounds.
     const long segment = std::lround ((sampleRate * 60.0 / bpm) * static_cast<double> (controls.beats));
@@ -260,6 +269,28 @@ void ReverseDelay::switchSegments() noexcept
     writePosition = readPosition = 0;
 }
 
+const ReverseDelay::MacroCache& ReverseDelay::macroCacheFor (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    if (macroCache.valid && macroCache.macroBits == bits)
+        return macroCache;
+
+    const auto controls = MacroControls::fromMacro (x);
+    auto& m = macroCache;
+    m.controls = controls;
+    m.depthSamples = static_cast<double> (controls.depthSeconds) * sampleRate;
+    m.rightPhaseLead = 1.7 * static_cast<double> (controls.stereoMotion);
+    m.lfoIncrement = twoPi * static_cast<double> (controls.lfoRateHz) / sampleRate;
+    m.smearShare = 0.2f * controls.diffusion;
+    m.balanceSwing = 0.12f * controls.stereoMotion;
+    m.crossFeed = 0.22f * controls.stereoMotion;
+    m.directFeed = 1.0f - m.crossFeed;
+    m.macroBits = bits;
+    m.valid = true;
+    return m;
+}
+
 ReverseDelay::WetFrame ReverseDelay::processFrame (float inLeft, float inRight, double bpm) noexcept
 {
     smoothedMix += (static_cast<double> (mixTarget) - smoothedMix) * mixCoefficient;
@@ -268,7 +299,8 @@ ReverseDelay::WetFrame ReverseDelay::processFrame (float inLeft, float inRight, 
     auto x = static_cast<float> (smoothedMix);
     x = std::isfinite (x) ? std::clamp (x, 0.0f, 1.0f) : 0.0f;
 
-    const auto controls = MacroControls::fromMacro (x);
+    const MacroCache& m = macroCacheFor (x);
+    const MacroControls& controls = m.controls;
 
     if (controlCounter == 0)
         updateAtControlRate (controls, bpm);
@@ -278,9 +310,17 @@ ReverseDelay::WetFrame ReverseDelay::processFrame (float inLeft, float inRight, 
     const Frame written { std::clamp (finiteOrZero (inLeft) + feedbackFrame[0], -recordLimit, recordLimit),
                           std::clamp (finiteOrZero (inRight) + feedbackFrame[1], -recordLimit, recordLimit) };
 
-    const double depthSamples = static_cast<double> (controls.depthSeconds) * sampleRate;
-    const double offsetLeft = depthSamples * std::sin (lfoPhase);
-    const double offsetRight = depthSamples * std::sin (lfoPhase + 1.7 * static_cast<double> (controls.stereoMotion));
+    // Below x = 0.2 the LFO moves neither the reads nor the balance: a zero swing times any sine
+    // leaves every result bit as it is, so the sines are only evaluated where they count.
+    const bool readsSwing = m.depthSamples != 0.0;
+    const double lfoSine = readsSwing || m.balanceSwing != 0.0f ? std::sin (lfoPhase) : 0.0;
+    double offsetLeft = 0.0;
+    double offsetRight = 0.0;
+    if (readsSwing)
+    {
+        offsetLeft = m.depthSamples * lfoSine;
+        offsetRight = m.depthSamples * (m.rightPhaseLead != 0.0 ? std::sin (lfoPhase + m.rightPhaseLead) : lfoSine);
+    }
 
     if (writePosition == pendingLength)
     {
@@ -308,30 +348,32 @@ ReverseDelay::WetFrame ReverseDelay::processFrame (float inLeft, float inRight, 
     if (crossfadePosition < crossfadeCount)
         ++crossfadePosition;
 
+    // Both channels step by step, so that the two chains' latencies overlap.
     const float sA = controls.diffusion;
-    const auto wetChannel = [&] (float p, Biquad& lowPass, Allpass& first, Allpass& second, float& onePole, Biquad& highPass)
-    {
-        const float y = filter (lowPass, p);
-        const float a = diffuse (second, diffuse (first, y));
-        float d = y + (a - y) * sA;
-        onePole += (d - onePole) * onePoleCoefficient;
-        d = d + 0.2f * sA * (onePole - d);
-        const float h = filter (highPass, d);
-        return std::tanh (controls.drive * h) / controls.drive;
-    };
-    const float saturatedLeft = wetChannel (played[0], lowPassLeft, allpassLeft1, allpassLeft2, onePoleLeft, highPassLeft);
-    const float saturatedRight = wetChannel (played[1], lowPassRight, allpassRight1, allpassRight2, onePoleRight, highPassRight);
+    const float drive = controls.drive;
+    const float yLeft = filter (lowPassLeft, played[0]);
+    const float yRight = filter (lowPassRight, played[1]);
+    const float aLeft = diffuse (allpassLeft2, diffuse (allpassLeft1, yLeft));
+    const float aRight = diffuse (allpassRight2, diffuse (allpassRight1, yRight));
+    float dLeft = yLeft + (aLeft - yLeft) * sA;
+    float dRight = yRight + (aRight - yRight) * sA;
+    onePoleLeft += (dLeft - onePoleLeft) * onePoleCoefficient;
+    onePoleRight += (dRight - onePoleRight) * onePoleCoefficient;
+    dLeft = dLeft + m.smearShare * (onePoleLeft - dLeft);
+    dRight = dRight + m.smearShare * (onePoleRight - dRight);
+    const float hLeft = filter (highPassLeft, dLeft);
+    const float hRight = filter (highPassRight, dRight);
+    const float saturatedLeft = std::tanh (drive * hLeft) / drive;
+    const float saturatedRight = std::tanh (drive * hRight) / drive;
 
-    const float sB = controls.stereoMotion;
-    const auto s = static_cast<float> (std::sin (lfoPhase));
-    const float left = saturatedLeft * (1.0f - 0.12f * sB * (1.0f - s));
-    const float right = saturatedRight * (1.0f - 0.12f * sB * (1.0f + s));
+    const auto s = static_cast<float> (lfoSine);
+    const float left = saturatedLeft * (1.0f - m.balanceSwing * (1.0f - s));
+    const float right = saturatedRight * (1.0f - m.balanceSwing * (1.0f + s));
 
-    const float k = 0.22f * sB;
-    feedbackFrame = { controls.feedback * ((1.0f - k) * left + k * right),
-                      controls.feedback * ((1.0f - k) * right + k * left) };
+    feedbackFrame = { controls.feedback * (m.directFeed * left + m.crossFeed * right),
+                      controls.feedback * (m.directFeed * right + m.crossFeed * left) };
 
-    lfoPhase += twoPi * static_cast<double> (controls.lfoRateHz) / sampleRate;
+    lfoPhase += m.lfoIncrement;
     if (lfoPhase >= twoPi)
         lfoPhase -= twoPi;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /** The reverse-delay sound engine.
@@ -71,6 +72,23 @@ public:
 private:
     friend struct ReverseDelayProbe; // read-only inspection for the engine tests
 
+    /** What one smoothed macro value sets, with the per-frame products formed once. The macro
+        holds still far more often than it moves, so these are kept until it changes. */
+    struct MacroCache
+    {
+        MacroControls controls {};
+        double depthSamples = 0.0;     // LFO swing of the read positions, in samples
+        double rightPhaseLead = 0.0;   // the right read's LFO phase lead, in radians
+        double lfoIncrement = 0.0;     // LFO phase step per frame, in radians
+        float smearShare = 0.0f;       // how much of the one-pole smear is mixed in
+        float balanceSwing = 0.0f;     // how far the LFO swings the stereo balance
+        float crossFeed = 0.0f;        // feedback share sent to the other channel
+        float directFeed = 0.0f;       // feedback share kept in the same channel
+        std::uint32_t macroBits = 0;   // the exact x these were made from (-0 and +0 differ)
+        bool valid = false;
+    };
+
+    const MacroCache& macroCacheFor (float x) noexcept;
     void updateAtControlRate (const MacroControls& controls, double bpm) noexcept;
     Frame readReversed (int playbackPosition, double offsetLeft, double offsetRight) const noexcept;
     Frame crossfaded (Frame played, int position) const noexcept;
@@ -110,4 +128,7 @@ private:
     float mixTarget = 0.0f;
     float onePoleCoefficient = 0.0f;
     int controlCounter = 0;
+
+    MacroCache macroCache;
+    double lowPassCorner = 0.0; // the corner the low-pass coefficients were designed for
 };

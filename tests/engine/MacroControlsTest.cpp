@@ -14,6 +14,8 @@ struct Expected
     float beats, wetGain, diffusion, stereoMotion, cutoffHz, drive, feedback, depthSeconds, lfoRateHz, crossfadeSeconds;
 };
 
+void PrintTo (const Expected& e, std::ostream* os) { *os << "x = " << e.x; }
+
 class MacroControlsAt : public ::testing::TestWithParam<Expected>
 {
 };

@@ -49,6 +49,8 @@ struct RateCase
     double engineRate;
 };
 
+void PrintTo (const RateCase& c, std::ostream* os) { *os << c.hostRate << " Hz -> " << c.engineRate << " Hz"; }
+
 class ReverseDelayRates : public ::testing::TestWithParam<RateCase>
 {
 };

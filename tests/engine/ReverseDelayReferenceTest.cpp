@@ -18,6 +18,8 @@ struct Scenario
     unsigned seed;
 };
 
+void PrintTo (const Scenario& s, std::ostream* os) { *os << s.name << ", " << s.seconds << " s"; }
+
 class ReverseDelayMatchesReference : public ::testing::TestWithParam<Scenario>
 {
 };

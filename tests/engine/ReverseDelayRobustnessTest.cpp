@@ -85,6 +85,8 @@ struct AbuseCase
     float (*signal) (std::mt19937&, long frame, int channel);
 };
 
+void PrintTo (const AbuseCase& c, std::ostream* os) { *os << c.name; }
+
 class ReverseDelayAbuse : public ::testing::TestWithParam<AbuseCase>
 {
 };

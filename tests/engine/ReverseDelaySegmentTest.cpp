@@ -188,6 +188,47 @@ TEST (ReverseDelaySegments, ShorterRecordingCutsThePlaybackOverMidway)
     EXPECT_EQ (rig.mismatches, 0);
 }
 
+TEST (ReverseDelayModulation, MonoInputStaysMonoUntilTheMacroAddsMotion)
+{
+    // Low settings use neither the (channel-specific) diffusers nor the LFO, so equal inputs give
+    // equal outputs; full settings spread a mono source into stereo.
+    for (const float mix : { 0.0f, 1.0f })
+    {
+        ReverseDelay engine;
+        engine.prepare (sampleRate);
+        engine.setMixTarget (mix);
+        float widest = 0.0f;
+        for (int i = 0; i < 200000; ++i)
+        {
+            const auto out = engine.processFrame (testLeft (i), testLeft (i), 120.0);
+            widest = std::max (widest, std::abs (out.left - out.right));
+        }
+        if (mix == 0.0f)
+            EXPECT_EQ (widest, 0.0f);
+        else
+            EXPECT_GT (widest, 0.01f);
+    }
+}
+
+TEST (ReverseDelayModulation, LfoPhaseStaysWithinOneTurnAndRunsAtTheMacroRate)
+{
+    ReverseDelay engine;
+    engine.prepare (sampleRate);
+    const ReverseDelayProbe probe (engine);
+    int wraps = 0;
+    double previous = 0.0;
+    for (int i = 0; i < 30 * 48000; ++i)
+    {
+        engine.processFrame (0.0f, 0.0f, 120.0);
+        const double phase = probe.lfoPhase();
+        ASSERT_GE (phase, 0.0);
+        ASSERT_LT (phase, 2.0 * 3.14159265358979323846);
+        wraps += phase < previous ? 1 : 0;
+        previous = phase;
+    }
+    EXPECT_EQ (wraps, 10); // 0.35 Hz at x = 0: 10.5 turns in 30 s
+}
+
 TEST (ReverseDelaySmoothing, MacroFollowsA40msTimeConstantAndSnapsToTheTarget)
 {
     ReverseDelay engine;
