@@ -48,8 +48,7 @@ CentralComponents::CentralComponents (const void* bigDialImage, int bigDialSize,
     mixDial.onReset = [this] { switchEngagedOffOnReset(); };
     mixDial.onUserValueChange = [this] (double previous, double current) { switchEngagedOnWhenTurnedUp (previous, current); };
 
-    for (juce::Component* control : { static_cast<juce::Component*> (&mixDial), static_cast<juce::Component*> (&inputGainDial),
-                                       static_cast<juce::Component*> (&outputGainDial), static_cast<juce::Component*> (&engageButton) })
+    for (auto* control : std::initializer_list<juce::Component*> { &mixDial, &inputGainDial, &outputGainDial, &engageButton })
     {
         control->setVisible (true);
         addChildComponent (control);
