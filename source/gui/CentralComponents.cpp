@@ -79,6 +79,11 @@ CentralComponents::CentralComponents (const void* bigDialImage, int bigDialSize,
     titleLabel.setLookAndFeel (&dialTextLookAndFeel);
     valueLabel.setLookAndFeel (&dialTextLookAndFeel);
 
+    // The two texts lie over the middle of the big dial: presses there must reach the
+    // dial, or a fifth of the knob would ignore drags, double-clicks and Alt-clicks.
+    titleLabel.setInterceptsMouseClicks (false, false);
+    valueLabel.setInterceptsMouseClicks (false, false);
+
     // Not user changes (no button down, no wheel), so no callback fires; every label gets
     // its text even where the attachment's first update left the dial's value unchanged.
     mixDial.valueChanged();
