@@ -155,26 +155,18 @@ TEST (BinaryDataLookup, ResourceNamesHashApart)
 
 TEST (BinaryDataLookup, ANameWithTheSameHashFindsThatResource)
 {
-    // Raising one byte by 1 and lowering the next by 31 keeps 31 h + c unchanged.
-    const char* collidingName = "tuner_poH";
-    ASSERT_EQ (nameHash (collidingName), nameHash ("tuner_png"));
+    // Raising one byte by k and lowering the next by 31 k keeps 31 h + c unchanged.
+    // In the second name 0xEB must count as -21 (103 - 124), not as 235.
+    for (const char* collidingName : { "tuner_poH", "tuner_pr\xeb" })
+    {
+        ASSERT_EQ (nameHash (collidingName), nameHash ("tuner_png")) << collidingName;
 
-    int size = -1;
-    EXPECT_EQ (BinaryData::getNamedResource (collidingName, size), BinaryData::tuner_png);
-    EXPECT_EQ (size, BinaryData::tuner_pngSize);
+        int size = -1;
+        EXPECT_EQ (BinaryData::getNamedResource (collidingName, size), BinaryData::tuner_png) << collidingName;
+        EXPECT_EQ (size, BinaryData::tuner_pngSize);
 
-    // The file-name lookup compares the names themselves.
-    EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename (collidingName), nullptr);
-}
-
-TEST (BinaryDataLookup, BytesAboveSevenBitsCountAsNegative)
-{
-    // 0xEB counts as -21: four more on 'n' (31 x 4 = 124) and 103 - 124 on the last byte.
-    const char* collidingName = "tuner_pr\xeb";
-    ASSERT_EQ (nameHash (collidingName), nameHash ("tuner_png"));
-
-    int size = -1;
-    EXPECT_EQ (BinaryData::getNamedResource (collidingName, size), BinaryData::tuner_png);
-    EXPECT_EQ (size, BinaryData::tuner_pngSize);
+        // The file-name lookup compares the names themselves.
+        EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename (collidingName), nullptr);
+    }
 }
 } // namespace

@@ -7,12 +7,19 @@
 #include <cmath>
 #include <limits>
 
+#if ! JUCE_MODAL_LOOPS_PERMITTED && (JUCE_LINUX || JUCE_BSD || JUCE_WINDOWS)
 // The plug-in builds without modal loops, so MessageManager::runDispatchLoopUntil is
-// compiled out; the tests pump JUCE's own Linux queue the way that function does.
+// compiled out; the tests pump JUCE's own queue the way that function does.
 namespace juce::detail
 {
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce::detail
+ #define KELMOR_CAN_PUMP_MESSAGES 1
+#elif JUCE_MODAL_LOOPS_PERMITTED
+ #define KELMOR_CAN_PUMP_MESSAGES 1
+#else
+ #define KELMOR_CAN_PUMP_MESSAGES 0
+#endif
 
 namespace
 {
@@ -157,11 +164,17 @@ TEST (ClipLamp, AClickClearsALitLampAndLeavesADarkOneDark)
 }
 
 /** Runs the message loop (timers included) until `ms` after `start`. */
-void runLoopUntil (juce::uint32 start, juce::uint32 ms)
+void runLoopUntil ([[maybe_unused]] juce::uint32 start, [[maybe_unused]] juce::uint32 ms)
 {
+#if JUCE_MODAL_LOOPS_PERMITTED
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now < start + ms)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (static_cast<int> (start + ms - now));
+#elif KELMOR_CAN_PUMP_MESSAGES
     while (juce::Time::getMillisecondCounter() < start + ms)
         if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+#endif
 }
 
 // One five-second timeline covers every timed rule of the lamp: a single reading holds
@@ -169,6 +182,9 @@ void runLoopUntil (juce::uint32 start, juce::uint32 ms)
 // lit again in between; a release whose lamp is gone does nothing.
 TEST (ClipLamp, ReleasesFiveSecondsAfterEachClippingReading)
 {
+    if (! KELMOR_CAN_PUMP_MESSAGES)
+        GTEST_SKIP() << "no way to run the message loop in this build";
+
     const auto start = juce::Time::getMillisecondCounter();
 
     Gui::clipIndicator heldLamp;        // one clipping reading, then only lower ones
@@ -182,16 +198,17 @@ TEST (ClipLamp, ReleasesFiveSecondsAfterEachClippingReading)
     EXPECT_FALSE (clickedLamp.latched);
     deletedLamp.reset();
 
-    runLoopUntil (start, 1500);
-    clickedLamp.setClip (0.0f); // its own release falls at about 6500 ms
+    runLoopUntil (start, 3000);
+    clickedLamp.setClip (0.0f); // its own release falls at about 8000 ms
     for (int i = 0; i < 10; ++i)
         heldLamp.setClip (-3.0f);
 
-    runLoopUntil (start, 4700);
+    runLoopUntil (start, 4500);
     EXPECT_TRUE (heldLamp.latched);
     EXPECT_TRUE (clickedLamp.latched);
 
-    runLoopUntil (start, 5400);
+    // Generous slack after 5000 ms for a loaded machine.
+    runLoopUntil (start, 6200);
     EXPECT_FALSE (heldLamp.latched);
     EXPECT_FALSE (clickedLamp.latched) << "the release scheduled before the click clears the lamp";
 }

@@ -3,6 +3,8 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 namespace Artwork
 {
@@ -38,6 +40,17 @@ void fillGlyph (juce::Graphics& g, const juce::Path& path, bool hover)
     g.setColour (glyphInk (hover));
     g.fillPath (path);
 }
+
+/** A small round glyph button: the recessed well, then its symbol drawn over it. */
+juce::Image glyphButton (int width, int height, juce::Point<float> centre, float wellRadius, bool hover,
+                         const std::function<void (juce::Graphics&, juce::Point<float>)>& paintSymbol)
+{
+    auto image = Canvas::blank (width, height);
+    juce::Graphics g (image);
+    paintGlyphWell (g, centre, wellRadius, hover);
+    paintSymbol (g, centre);
+    return image;
+}
 } // namespace
 
 void paintGlyphWell (juce::Graphics& g, juce::Point<float> centre, float radius, bool hover)
@@ -60,70 +73,62 @@ void paintGlyphWell (juce::Graphics& g, juce::Point<float> centre, float radius,
 juce::Image resizeGlyph (bool hover)
 {
     // The button's circle sits where the panel's fourth screw would be.
-    auto image = Canvas::blank (56, 55);
-    juce::Graphics g (image);
-    const juce::Point<float> centre { 980.0f - screwInset - 914.0f, 980.0f - screwInset - 921.5f };
-    paintGlyphWell (g, centre, 13.0f, hover);
-
-    const auto reach = 5.6f;
-    const auto from = centre.translated (-reach, reach);
-    const auto to = centre.translated (reach, -reach);
-    juce::Path arrows;
-    arrows.startNewSubPath (from);
-    arrows.lineTo (to);
-    for (const auto& [tip, sx, sy] : { std::tuple { to, -1.0f, 1.0f }, std::tuple { from, 1.0f, -1.0f } })
+    const juce::Point<float> wellCentre { 980.0f - screwInset - 914.0f, 980.0f - screwInset - 921.5f };
+    return glyphButton (56, 55, wellCentre, 13.0f, hover, [hover] (juce::Graphics& g, juce::Point<float> centre)
     {
-        arrows.startNewSubPath (tip.translated (sx * 4.2f, 0.0f));
-        arrows.lineTo (tip);
-        arrows.lineTo (tip.translated (0.0f, sy * 4.2f));
-    }
-    strokeGlyph (g, arrows, 1.9f, hover);
-    return image;
+        const auto reach = 5.6f;
+        const auto from = centre.translated (-reach, reach);
+        const auto to = centre.translated (reach, -reach);
+        juce::Path arrows;
+        arrows.startNewSubPath (from);
+        arrows.lineTo (to);
+        for (const auto& [tip, sx, sy] : { std::tuple { to, -1.0f, 1.0f }, std::tuple { from, 1.0f, -1.0f } })
+        {
+            arrows.startNewSubPath (tip.translated (sx * 4.2f, 0.0f));
+            arrows.lineTo (tip);
+            arrows.lineTo (tip.translated (0.0f, sy * 4.2f));
+        }
+        strokeGlyph (g, arrows, 1.9f, hover);
+    });
 }
 
 juce::Image gearGlyph (bool hover)
 {
-    auto image = Canvas::blank (53, 52);
-    juce::Graphics g (image);
-    const juce::Point<float> centre { 26.5f, 26.0f };
-    paintGlyphWell (g, centre, 19.0f, hover);
-
-    juce::Path gear;
-    constexpr int teeth = 8;
-    for (int i = 0; i < teeth * 4; ++i)
+    return glyphButton (53, 52, { 26.5f, 26.0f }, 19.0f, hover, [hover] (juce::Graphics& g, juce::Point<float> centre)
     {
-        const auto a = 2.0f * pi * static_cast<float> (i) / static_cast<float> (teeth * 4);
-        const auto r = (i % 4 == 0 || i % 4 == 1) ? 12.0f : 9.2f;
-        const auto p = centre.getPointOnCircumference (r, a);
-        if (i == 0)
-            gear.startNewSubPath (p);
-        else
-            gear.lineTo (p);
-    }
-    gear.closeSubPath();
-    gear.addEllipse (juce::Rectangle<float> (9.0f, 9.0f).withCentre (centre));
-    gear.setUsingNonZeroWinding (false);
-    fillGlyph (g, gear, hover);
-    return image;
+        juce::Path gear;
+        constexpr int teeth = 8;
+        for (int i = 0; i < teeth * 4; ++i)
+        {
+            const auto a = 2.0f * pi * static_cast<float> (i) / static_cast<float> (teeth * 4);
+            const auto r = (i % 4 == 0 || i % 4 == 1) ? 12.0f : 9.2f;
+            const auto p = centre.getPointOnCircumference (r, a);
+            if (i == 0)
+                gear.startNewSubPath (p);
+            else
+                gear.lineTo (p);
+        }
+        gear.closeSubPath();
+        gear.addEllipse (juce::Rectangle<float> (9.0f, 9.0f).withCentre (centre));
+        gear.setUsingNonZeroWinding (false);
+        fillGlyph (g, gear, hover);
+    });
 }
 
 juce::Image tunerGlyph (bool hover)
 {
-    auto image = Canvas::blank (49, 42);
-    juce::Graphics g (image);
-    const juce::Point<float> centre { 24.5f, 21.0f };
-    paintGlyphWell (g, centre, 18.0f, hover);
-
-    // A tuning fork.
-    juce::Path fork;
-    fork.startNewSubPath (centre.translated (-4.5f, -10.0f));
-    fork.lineTo (centre.translated (-4.5f, 0.5f));
-    fork.quadraticTo (centre.translated (-4.5f, 4.5f), centre.translated (0.0f, 4.5f));
-    fork.quadraticTo (centre.translated (4.5f, 4.5f), centre.translated (4.5f, 0.5f));
-    fork.lineTo (centre.translated (4.5f, -10.0f));
-    fork.startNewSubPath (centre.translated (0.0f, 4.5f));
-    fork.lineTo (centre.translated (0.0f, 11.0f));
-    strokeGlyph (g, fork, 2.1f, hover);
-    return image;
+    return glyphButton (49, 42, { 24.5f, 21.0f }, 18.0f, hover, [hover] (juce::Graphics& g, juce::Point<float> centre)
+    {
+        // A tuning fork.
+        juce::Path fork;
+        fork.startNewSubPath (centre.translated (-4.5f, -10.0f));
+        fork.lineTo (centre.translated (-4.5f, 0.5f));
+        fork.quadraticTo (centre.translated (-4.5f, 4.5f), centre.translated (0.0f, 4.5f));
+        fork.quadraticTo (centre.translated (4.5f, 4.5f), centre.translated (4.5f, 0.5f));
+        fork.lineTo (centre.translated (4.5f, -10.0f));
+        fork.startNewSubPath (centre.translated (0.0f, 4.5f));
+        fork.lineTo (centre.translated (0.0f, 11.0f));
+        strokeGlyph (g, fork, 2.1f, hover);
+    });
 }
 } // namespace Artwork

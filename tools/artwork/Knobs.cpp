@@ -65,7 +65,9 @@ void paintCollar (juce::Image& image, juce::Point<float> centre, float grooveRad
         {
             // Outer chamfer, with a hairline catch-light on its rim.
             const auto rim = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (r - (outerRadius - 0.9f)));
-            return metal (0.12f + 0.62f * lit * lit + 0.35f * rim * lit).interpolatedWith (tint, 0.25f);
+            const auto specular = lit * lit * lit;
+            return metal (0.1f + 0.55f * specular + 0.3f * rim * lit, Palette::gunmetalDark, Palette::steelLight)
+                .interpolatedWith (tint, 0.2f);
         }
 
         if (r >= topRadius)
@@ -88,18 +90,19 @@ void paintCollar (juce::Image& image, juce::Point<float> centre, float grooveRad
 /** Rotating cap: knurled skirt, spun chamfer and face, and a cream pointer at 12 o'clock.
     Only rotation-invariant shading, so the cap looks right at every angle. */
 void paintCap (juce::Image& image, juce::Point<float> centre, float radius, int ridges, float pointerInner,
-               float pointerWidth, juce::int64 seed)
+               float pointerWidth, int contactShadow, juce::int64 seed)
 {
     const auto skirtRadius = radius * 0.85f;
     const auto faceRadius = radius * 0.79f;
     const auto rings = spunRings (radius, seed);
 
+    if (contactShadow > 0)
     {
+        // A tight contact shadow; it must end before the value arc starts.
         juce::Graphics g (image);
         juce::Path disc;
         disc.addEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
-        // A tight contact shadow; it stays inside the collar groove.
-        Canvas::softShadow (g, disc, juce::Colours::black.withAlpha (0.6f), juce::jmax (2, juce::roundToInt (radius * 0.012f)), {});
+        Canvas::softShadow (g, disc, juce::Colours::black.withAlpha (0.6f), contactShadow, {});
     }
 
     Canvas::shadeRing (image, centre, 0.0f, radius, [=, &rings] (float r, float a)
@@ -149,28 +152,29 @@ juce::Image bigBody (juce::Colour collarTint)
 {
     // The body image reaches 10 px further down than the dial: room for its shadow.
     auto image = Canvas::blank (406, 409);
-    paintCollar (image, { 203.0f, 194.5f }, 174.0f, 180.0f, 185.5f, 191.0f, collarTint);
+    paintCollar (image, bigDialCentre - PedalLayout::mainBody.getPosition(), 174.0f, 180.0f, 185.5f, 191.0f, collarTint);
     return image;
 }
 
 juce::Image bigCap()
 {
     auto image = Canvas::blank (499, 500);
-    paintCap (image, { 249.5f, 250.0f }, 177.0f, 150, 104.0f, 7.0f, 0x6b1d);
+    paintCap (image, { 249.5f, 250.0f }, 177.0f, 150, 104.0f, 7.0f, 4, 0x6b1d);
     return image;
 }
 
 juce::Image smallBody()
 {
     auto image = Canvas::blank (57, 58);
-    paintCollar (image, { 28.5f, 28.5f }, 19.0f, 19.8f, 23.6f, 26.2f, Palette::gunmetal);
+    paintCollar (image, inputDialCentre - PedalLayout::inputBody.getPosition(), 19.0f, 19.8f, 22.6f, 24.6f, Palette::gunmetal);
     return image;
 }
 
 juce::Image smallCap()
 {
     auto image = Canvas::blank (55, 55);
-    paintCap (image, { 27.5f, 27.5f }, 19.2f, 36, 5.5f, 2.6f, 0x51a1);
+    // No room for a shadow: the arc starts 0.9 px outside the cap.
+    paintCap (image, { 27.5f, 27.5f }, 19.2f, 36, 5.5f, 2.6f, 0, 0x51a1);
     return image;
 }
 } // namespace Artwork
