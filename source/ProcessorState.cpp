@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -18,6 +19,11 @@ constexpr double defaultScale = 0.75;
     the framework's reader, which recurses once per nesting level, cannot run the stack out
     even on a host's small worker thread. */
 constexpr int maxElementStarts = 256;
+/** The same for the attributes of one element (the root holds three). */
+constexpr int maxAttributesPerElement = 256;
+/** The same for the text as a whole (a fresh instance writes 248 bytes): the reader's name
+    table grows in time with the square of the distinct names it meets. */
+constexpr size_t maxTextBytes = 64 * 1024;
 
 const juce::Identifier sizeProperty { "size" };
 const juce::Identifier parameterValueProperty { "value" };
@@ -45,23 +51,33 @@ bool isSafeToParse (const juce::String& text)
     return true;
 }
 
-/** Whether an element or any of its descendants names an attribute twice. The reader takes
-    such text, but a tree built from it answers with the first value and saves the last, so
-    a save and restore would change the parameters. */
-bool repeatsAnAttribute (const juce::XmlElement& element)
+/** Whether every element names each of its attributes once and holds no more than
+    maxAttributesPerElement of them. The reader takes a repeated name, but a tree built from
+    it answers with the first value and saves the last, so a save and restore would change
+    the parameters; and the tree's property set grows in time with the square of its size. */
+bool attributesAreSound (const juce::XmlElement& element)
 {
     const auto count = element.getNumAttributes();
 
-    for (int i = 1; i < count; ++i)
-        for (int j = 0; j < i; ++j)
-            if (element.getAttributeName (i) == element.getAttributeName (j))
-                return true;
+    if (count > maxAttributesPerElement)
+        return false;
+
+    std::vector<juce::String> names;
+    names.reserve (static_cast<size_t> (count));
+
+    for (int i = 0; i < count; ++i)
+        names.push_back (element.getAttributeName (i));
+
+    std::sort (names.begin(), names.end());
+
+    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+        return false;
 
     for (const auto* child : element.getChildIterator())
-        if (repeatsAnAttribute (*child))
-            return true;
+        if (! attributesAreSound (*child))
+            return false;
 
-    return false;
+    return true;
 }
 
 /** The XML element held by a state chunk, or nothing when the frame is not ours.
@@ -87,7 +103,7 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     const auto* textEnd = std::find (textStart, textStart + std::min (textLength, sizeInBytes - chunkHeaderBytes), '\0');
     const std::string text (textStart, textEnd);
 
-    if (text.empty())
+    if (text.empty() || text.size() > maxTextBytes)
         return {};
 
     // Decoded and written again character by character: the reader steps over a multi-byte
@@ -100,7 +116,7 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
 
     auto xml = juce::parseXML (decoded);
 
-    if (xml == nullptr || repeatsAnAttribute (*xml))
+    if (xml == nullptr || ! attributesAreSound (*xml))
         return {};
 
     return xml;

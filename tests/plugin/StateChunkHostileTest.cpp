@@ -61,6 +61,7 @@ TEST (StateChunkHostile, DeeplyNestedElementsAreRefused)
     restore (processor, frame (overlong));
 
     restoreOnSmallStack (processor, frame (nested (20000)));
+    restoreOnSmallStack (processor, frame (nested (300))); // short, but past the element bound
 
     EXPECT_EQ (save (processor), before);
 }
@@ -122,4 +123,27 @@ TEST (StateChunkHostile, ProcessingInstructionInsideTheTreeIsRefused)
     restore (processor, frame (xmlDeclaration + R"(<ReverseDrune presetName="Stuck"><PARAM id="engaged"/><?xml version="1.0"?>0</ReverseDrune>)"));
 
     EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, AnElementWithVeryManyAttributesIsRefused)
+{
+    // The reader's name table and the tree's property set take time that grows with the
+    // square of their size: 100000 attributes on the root held the restore for 25 seconds.
+    const auto withAttributes = [] (int count)
+    {
+        std::string attributes = R"(presetName="Many" version="1.0.0")";
+        for (int i = 0; i < count; ++i)
+            attributes += " a" + std::to_string (i) + "=\"\"";
+        return frame (stateText (attributes));
+    };
+
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+    restore (processor, withAttributes (100000));
+    restore (processor, withAttributes (300));
+    EXPECT_EQ (save (processor), before);
+
+    restore (processor, withAttributes (250));
+    EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), "Many");
+    EXPECT_TRUE (processor.valueTreeState.state.hasProperty ("a249"));
 }
