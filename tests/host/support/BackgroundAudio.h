@@ -1,0 +1,43 @@
+#pragma once
+
+#include "AudioThreadCounter.h"
+#include "HostAudio.h"
+
+#include <atomic>
+#include <thread>
+
+/** A host's audio callback on its own thread: processes noise blocks through a prepared
+    processor until stopped, checking every output block and counting what the thread
+    allocates and locks while inside processBlock. */
+class BackgroundAudio
+{
+public:
+    BackgroundAudio (juce::AudioProcessor& processorToRun, int blockSizeToUse, juce::int64 seed);
+    ~BackgroundAudio();
+
+    void start();
+    void stop();
+
+    /** Blocks until the audio thread has processed at least this many more blocks. */
+    void waitForBlocks (int count) const;
+
+    juce::int64 blocksProcessed() const { return blocks.load(); }
+    juce::int64 nonFiniteSamples() const { return nonFinite.load(); }
+    juce::int64 subnormalSamples() const { return subnormal.load(); }
+
+    /** What processBlock did on the audio thread, summed over every block so far (valid after stop()). */
+    AudioThreadCounter::Counts insideProcessBlock() const { return counted; }
+
+private:
+    void run();
+
+    juce::AudioProcessor& processor;
+    const int blockSize;
+    juce::Random random;
+    std::thread thread;
+    std::atomic<bool> running { false };
+    std::atomic<juce::int64> blocks { 0 };
+    std::atomic<juce::int64> nonFinite { 0 };
+    std::atomic<juce::int64> subnormal { 0 };
+    AudioThreadCounter::Counts counted;
+};
