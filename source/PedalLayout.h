@@ -33,8 +33,32 @@ inline const juce::Colour dialArc { 0xFFFBF3E3 };
     (halves to even). */
 juce::Rectangle<int> scaled (juce::Rectangle<float> designRect, int width, int height);
 
+/** Blur radius of the small dials' glows: it follows the width alone. */
+int glowRadius (int width);
+
 /** Paints the background, the centre dial body, the glows and the two small dial
     bodies into an area of width x height pixels; leaves g's colour and
     resampling quality as they were. */
 void paintArtwork (juce::Graphics& g, int width, int height);
+
+/** One encoded image in memory, as handed to the image cache. */
+struct EncodedImage
+{
+    const void* data = nullptr;
+    int size = 0;
+};
+
+/** The three encoded images that the artwork is painted from. */
+struct ArtworkImages
+{
+    EncodedImage background;
+    EncodedImage centreBody;
+    EncodedImage smallBody;
+};
+
+/** The embedded images that the product paints. */
+ArtworkImages embeddedArtworkImages();
+
+/** paintArtwork with the images given; the product passes the embedded ones. */
+void paintArtwork (juce::Graphics& g, int width, int height, const ArtworkImages& images);
 } // namespace PedalLayout
