@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
+
 namespace
 {
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
@@ -75,7 +77,7 @@ juce::AudioProcessorEditor* EqAudioProcessor::createEditor()
     if (wrapperType == wrapperType_Standalone && juce::TopLevelWindow::getNumTopLevelWindows() == 1)
         juce::TopLevelWindow::getTopLevelWindow (0)->setUsingNativeTitleBar (true);
 
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new EqAudioProcessorEditor (*this, valueTreeState);
 }
 
 bool EqAudioProcessor::hasEditor() const { return true; }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Draws a label's text as one filled outline on a baseline that the label carries, centred
+    across the label, with an optional hard shadow straight below it. The label steers it
+    through two properties: "baseline" (pixels below the label's top; default 0.8 x its
+    height) and "shadowDistance" (pixels; no shadow unless positive). */
+class DialTextLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    static inline const juce::Identifier baselineProperty { "baseline" };
+    static inline const juce::Identifier shadowDistanceProperty { "shadowDistance" };
+
+    DialTextLookAndFeel() = default;
+
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
+
+    /** Opacity of the shadow's black. */
+    static constexpr juce::uint8 shadowAlpha = 0xBA;
+    /** Baseline, as a share of the label's height, for a label that does not carry one. */
+    static constexpr double defaultBaselineShare = 0.8;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialTextLookAndFeel)
+};
