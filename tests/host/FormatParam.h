@@ -17,6 +17,13 @@ struct FormatName
 #define KELMOR_FOR_EACH_FORMAT(Suite) \
     INSTANTIATE_TEST_SUITE_P (Formats, Suite, ::testing::ValuesIn (PluginLoader::allFormats()), FormatName())
 
+/** JUCE's LV2 host embeds the plug-in's X11 window and needs a display for it (scripts/test
+    runs the tests on Xvfb); the VST3 plug-in builds its editor without one. */
+inline bool canOpenEditor (PluginLoader::Format format)
+{
+    return format == PluginLoader::Format::vst3 || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
 /** A fixture holding one freshly loaded instance of our built plug-in in the format under test. */
 class HostedPluginTest : public ::testing::TestWithParam<PluginLoader::Format>
 {

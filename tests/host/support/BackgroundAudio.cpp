@@ -7,8 +7,9 @@ BackgroundAudio::BackgroundAudio (juce::AudioProcessor& processorToRun, int bloc
 
 BackgroundAudio::~BackgroundAudio() { stop(); }
 
-void BackgroundAudio::start()
+void BackgroundAudio::start (bool countAtOnce)
 {
+    countingRequested = countAtOnce;
     running = true;
     thread = std::thread ([this] { run(); });
 }
@@ -27,12 +28,30 @@ void BackgroundAudio::waitForBlocks (int count) const
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
+void BackgroundAudio::waitForWarmUpBlocks (int count) const
+{
+    while (warmUpDone.load() < count && running.load())
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
 void BackgroundAudio::run()
 {
     // Everything the block needs exists before counting starts, as in a host's callback.
     juce::AudioBuffer<float> block (HostAudio::callbackChannels (processor), blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (256);
+
+    // A host's audio thread lives long: what happens only on its first blocks (the C
+    // library giving a freshly loaded module its thread-local storage, for one) is not
+    // counted against each block.
+    while (running.load() && (warmUpDone.load() < warmUpBlocks || ! countingRequested.load()))
+    {
+        HostAudio::fillNoise (block, random);
+        processor.processBlock (block, midi);
+        midi.clear();
+        ++warmUpDone;
+        std::this_thread::yield();
+    }
 
     AudioThreadCounter::ScopedAudioThread audioThread;
 

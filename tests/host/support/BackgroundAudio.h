@@ -15,10 +15,15 @@ public:
     BackgroundAudio (juce::AudioProcessor& processorToRun, int blockSizeToUse, juce::int64 seed);
     ~BackgroundAudio();
 
-    void start();
+    /** Starts the thread. Counting begins after a few warm-up blocks, or, with countAtOnce
+        false, only once beginCounting() is called (so a test can warm the thread up first). */
+    void start (bool countAtOnce = true);
+    void beginCounting() { countingRequested = true; }
+    /** Blocks until this many warm-up blocks have been processed. */
+    void waitForWarmUpBlocks (int count) const;
     void stop();
 
-    /** Blocks until the audio thread has processed at least this many more blocks. */
+    /** Blocks until the audio thread has processed at least this many more counted blocks. */
     void waitForBlocks (int count) const;
 
     juce::int64 blocksProcessed() const { return blocks.load(); }
@@ -33,9 +38,12 @@ private:
 
     juce::AudioProcessor& processor;
     const int blockSize;
+    static constexpr int warmUpBlocks = 16;
     juce::Random random;
     std::thread thread;
     std::atomic<bool> running { false };
+    std::atomic<bool> countingRequested { false };
+    std::atomic<int> warmUpDone { 0 };
     std::atomic<juce::int64> blocks { 0 };
     std::atomic<juce::int64> nonFinite { 0 };
     std::atomic<juce::int64> subnormal { 0 };
