@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "MessageThreadHandoff.h"
 #include "PresetManager.h"
 #include "ReverseDelay.h"
 
@@ -81,5 +82,13 @@ public:
     std::atomic<float> outputLevelDb { -100.0f };
 
 private:
+    /** Brings an open editor to the current editorScale after a restore; message thread only. */
+    void updateOpenEditorAfterRestore();
+
+    /** Carries a restore's editor update to the message thread when the host restores from
+        another thread. Declared last so that it is destroyed first: no queued update can
+        reach a processor that is being torn down. */
+    MessageThreadHandoff restoreHandoff;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqAudioProcessor)
 };

@@ -11,11 +11,16 @@ const juce::String PresetManager::extension { "preset" };
 const juce::String PresetManager::presetNameProperty { "presetName" };
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
+    : PresetManager (state, defaultDirectory)
+{
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::File& presetFolder)
     : valueTreeState (state)
 {
     // The folder is a courtesy to users; the plug-in works the same when it cannot be made.
-    if (! defaultDirectory.exists())
-        (void) defaultDirectory.createDirectory();
+    if (! presetFolder.exists())
+        (void) presetFolder.createDirectory();
 
     valueTreeState.state.addListener (this);
     currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr, false));

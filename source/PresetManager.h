@@ -14,6 +14,8 @@ public:
     static const juce::String presetNameProperty;
 
     explicit PresetManager (juce::AudioProcessorValueTreeState& state);
+    /** The same, with the preset folder somewhere else: lets tests use a folder of their own. */
+    PresetManager (juce::AudioProcessorValueTreeState& state, const juce::File& presetFolder);
     // Does not remove itself from the tree's listeners: the processor destroys this
     // object before its parameter state, and nothing notifies in between.
     ~PresetManager() override;

@@ -48,8 +48,7 @@ CentralComponents::CentralComponents (const void* bigDialImage, int bigDialSize,
     mixDial.onReset = [this] { switchEngagedOffOnReset(); };
     mixDial.onUserValueChange = [this] (double previous, double current) { switchEngagedOnWhenTurnedUp (previous, current); };
 
-    for (juce::Component* control : { static_cast<juce::Component*> (&mixDial), static_cast<juce::Component*> (&inputGainDial),
-                                       static_cast<juce::Component*> (&outputGainDial), static_cast<juce::Component*> (&engageButton) })
+    for (auto* control : std::initializer_list<juce::Component*> { &mixDial, &inputGainDial, &outputGainDial, &engageButton })
     {
         control->setVisible (true);
         addChildComponent (control);
@@ -79,6 +78,11 @@ CentralComponents::CentralComponents (const void* bigDialImage, int bigDialSize,
 
     titleLabel.setLookAndFeel (&dialTextLookAndFeel);
     valueLabel.setLookAndFeel (&dialTextLookAndFeel);
+
+    // The two texts lie over the middle of the big dial: presses there must reach the
+    // dial, or a fifth of the knob would ignore drags, double-clicks and Alt-clicks.
+    titleLabel.setInterceptsMouseClicks (false, false);
+    valueLabel.setInterceptsMouseClicks (false, false);
 
     // Not user changes (no button down, no wheel), so no callback fires; every label gets
     // its text even where the attachment's first update left the dial's value unchanged.

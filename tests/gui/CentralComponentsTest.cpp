@@ -35,7 +35,7 @@ float valueOf (EqAudioProcessor& processor, const char* id)
 
 juce::Point<float> centreOf (const juce::Component& c) { return c.getBounds().getCentre().toFloat(); }
 
-/** A point on the mix dial's ring: its centre lies under the title and value labels, which take presses. */
+/** A point on the mix dial's ring, away from the texts over its middle. */
 juce::Point<float> onMixDial (const CentralComponents& panel)
 {
     const auto b = panel.mixDial.getBounds();
@@ -410,4 +410,24 @@ TEST (PanelLifetime, ReleasesItsBindingsBeforeItsControls)
     auto next = makePanel (processor);
     EXPECT_EQ (next->valueLabel.getText(), "90%");
     EXPECT_FALSE (next->engageButton.getToggleState());
+}
+
+TEST_F (PanelOnDesktop, PressesOnTheMixTextsReachTheDial)
+{
+    for (auto* label : { &panel->titleLabel, &panel->valueLabel })
+    {
+        SCOPED_TRACE (label == &panel->titleLabel ? "title" : "value");
+        automate (processor, ParamIDs::reverseMix, 0.5f);
+        automate (processor, ParamIDs::engaged, 1.0f);
+        engaged.events.clear();
+
+        const auto onText = centreOf (*label);
+        EXPECT_EQ (panel->getComponentAt (onText.toInt()), &panel->mixDial);
+
+        mouse.pause();
+        mouse.click (onText, alt);
+
+        EXPECT_EQ (valueOf (processor, ParamIDs::reverseMix), 0.0f);
+        EXPECT_THAT (engaged.events, ElementsAre ("begin", "set 0", "end"));
+    }
 }

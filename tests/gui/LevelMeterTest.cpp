@@ -198,16 +198,17 @@ TEST (ClipLamp, ReleasesFiveSecondsAfterEachClippingReading)
     EXPECT_FALSE (clickedLamp.latched);
     deletedLamp.reset();
 
-    runLoopUntil (start, 1500);
-    clickedLamp.setClip (0.0f); // its own release falls at about 6500 ms
+    runLoopUntil (start, 3000);
+    clickedLamp.setClip (0.0f); // its own release falls at about 8000 ms
     for (int i = 0; i < 10; ++i)
         heldLamp.setClip (-3.0f);
 
-    runLoopUntil (start, 4700);
+    runLoopUntil (start, 4500);
     EXPECT_TRUE (heldLamp.latched);
     EXPECT_TRUE (clickedLamp.latched);
 
-    runLoopUntil (start, 5400);
+    // Generous slack after 5000 ms for a loaded machine.
+    runLoopUntil (start, 6200);
     EXPECT_FALSE (heldLamp.latched);
     EXPECT_FALSE (clickedLamp.latched) << "the release scheduled before the click clears the lamp";
 }

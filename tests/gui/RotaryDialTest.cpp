@@ -6,6 +6,7 @@
 #include "PedalLayout.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -344,26 +345,28 @@ TEST_F (RotaryDialMouse, DoubleClickResetsAfterTheButtonIsUp)
     EXPECT_THAT (f.events, testing::ElementsAre ("reset"));
 }
 
-TEST_F (RotaryDialMouse, DisabledDialIgnoresResets)
+TEST_F (RotaryDialMouse, NoResetWhenDisabledOrWithoutDoubleClickReturn)
 {
-    f.dial.setEnabled (false);
-    mouse.click (centre);
-    mouse.click (centre);
-    mouse.pause();
-    mouse.click (centre, alt);
-    EXPECT_EQ (f.dial.getValue(), 0.5);
-    EXPECT_TRUE (f.events.empty());
-}
+    struct Case
+    {
+        const char* name;
+        std::function<void (CustomRotarySlider&)> setUp;
+    };
+    const Case cases[] = { { "disabled", [] (CustomRotarySlider& d) { d.setEnabled (false); } },
+                           { "return off", [] (CustomRotarySlider& d) { d.setEnabled (true); d.setDoubleClickReturnValue (false, 0.0); } } };
 
-TEST_F (RotaryDialMouse, ResetsNeedDoubleClickReturnEnabled)
-{
-    f.dial.setDoubleClickReturnValue (false, 0.0);
-    mouse.click (centre);
-    mouse.click (centre);
-    mouse.pause();
-    mouse.click (centre, alt);
-    EXPECT_EQ (f.dial.getValue(), 0.5);
-    EXPECT_TRUE (f.events.empty());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.setUp (f.dial);
+        mouse.pause();
+        mouse.click (centre);
+        mouse.click (centre);
+        mouse.pause();
+        mouse.click (centre, alt);
+        EXPECT_EQ (f.dial.getValue(), 0.5);
+        EXPECT_TRUE (f.events.empty());
+    }
 }
 
 TEST_F (RotaryDialMouse, WheelStepsAreUserChanges)

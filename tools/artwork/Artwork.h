@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PedalLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The painters of the seventeen panel images. Positions are in the 980 x 980
@@ -7,9 +9,9 @@
 namespace Artwork
 {
 /** Where the knobs sit on the panel: the rotating caps turn about these points. */
-inline const juce::Point<float> bigDialCentre { 490.0f, 504.0f };
-inline const juce::Point<float> inputDialCentre { 343.5f, 124.5f };
-inline const juce::Point<float> outputDialCentre { 641.5f, 124.5f };
+inline const juce::Point<float> bigDialCentre = PedalLayout::mainControl.getCentre();
+inline const juce::Point<float> inputDialCentre = PedalLayout::inputControl.getCentre();
+inline const juce::Point<float> outputDialCentre = PedalLayout::outputControl.getCentre();
 /** Centre of the corner screws' ring, also where the resize glyph sits. */
 inline constexpr float screwInset = 34.0f;
 

@@ -152,7 +152,7 @@ juce::Image bigBody (juce::Colour collarTint)
 {
     // The body image reaches 10 px further down than the dial: room for its shadow.
     auto image = Canvas::blank (406, 409);
-    paintCollar (image, { 203.0f, 194.5f }, 174.0f, 180.0f, 185.5f, 191.0f, collarTint);
+    paintCollar (image, bigDialCentre - PedalLayout::mainBody.getPosition(), 174.0f, 180.0f, 185.5f, 191.0f, collarTint);
     return image;
 }
 
@@ -166,7 +166,7 @@ juce::Image bigCap()
 juce::Image smallBody()
 {
     auto image = Canvas::blank (57, 58);
-    paintCollar (image, { 28.5f, 28.5f }, 19.0f, 19.8f, 22.6f, 24.6f, Palette::gunmetal);
+    paintCollar (image, inputDialCentre - PedalLayout::inputBody.getPosition(), 19.0f, 19.8f, 22.6f, 24.6f, Palette::gunmetal);
     return image;
 }
 

@@ -138,9 +138,9 @@ void paintDotScale (juce::Graphics& g, juce::Point<float> centre, float radius, 
 }
 
 /** A recessed slot holding a level meter and its clip lamp (the widgets draw inside). */
-void paintMeterSlot (juce::Graphics& g, float meterX)
+void paintMeterSlot (juce::Graphics& g, juce::Rectangle<float> meter, juce::Rectangle<float> clip)
 {
-    const juce::Rectangle<float> slot (meterX - 3.5f, 99.5f, 11.0f, 52.5f);
+    const auto slot = meter.getUnion (clip).expanded (3.5f);
     g.setColour (juce::Colours::white.withAlpha (0.14f));
     g.fillRoundedRectangle (slot.translated (0.0f, 1.0f).expanded (0.6f), 3.2f);
     g.setColour (juce::Colour (0xff050808));
@@ -206,10 +206,10 @@ juce::Image background()
     paintTicks (g, bigDialCentre, 249.0f, 266.0f, 259.0f, 11, 4, 3.0f, 1.5f);
     paintDotScale (g, inputDialCentre, 37.0f, 11);
     paintDotScale (g, outputDialCentre, 37.0f, 11);
-    paintMeterSlot (g, 300.5f);
-    paintMeterSlot (g, 677.5f);
-    paintValueWindow (g, { 313.0f, 155.0f, 61.0f, 23.0f });
-    paintValueWindow (g, { 611.0f, 155.0f, 61.0f, 23.0f });
+    paintMeterSlot (g, PedalLayout::inputMeter, PedalLayout::inputClip);
+    paintMeterSlot (g, PedalLayout::outputMeter, PedalLayout::outputClip);
+    paintValueWindow (g, PedalLayout::inputValue.reduced (4.0f, 4.0f).withTrimmedBottom (-1.0f));
+    paintValueWindow (g, PedalLayout::outputValue.reduced (4.0f, 4.0f).withTrimmedBottom (-1.0f));
     paintLegends (g);
 
     juce::Random random (0x5c2e);

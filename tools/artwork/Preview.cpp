@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "PedalLayout.h"
 
 namespace Preview
 {
@@ -25,8 +26,8 @@ void paintDial (juce::Graphics& g, const juce::Image& cap, juce::Rectangle<float
     juce::Path arc;
     arc.addPieSegment (inner, start, end, innerProportion);
     const auto radius = inner.getWidth() * 0.5f;
-    juce::DropShadow (PedalLayout_dialGlow.withAlpha (0.6f), juce::roundToInt ((1.0f - innerProportion) * radius * 4.5f), {}).drawForPath (g, arc);
-    g.setColour (PedalLayout_dialArc);
+    juce::DropShadow (PedalLayout::dialGlow.withAlpha (0.6f), juce::roundToInt ((1.0f - innerProportion) * radius * 4.5f), {}).drawForPath (g, arc);
+    g.setColour (PedalLayout::dialArc);
     g.fillPath (arc);
 
     g.drawImageTransformed (cap, juce::AffineTransform::scale (bounds.getWidth() / static_cast<float> (cap.getWidth()),
@@ -59,7 +60,7 @@ juce::Image compose (const juce::File& folder, int size)
     {
         juce::Path ellipse;
         ellipse.addEllipse (x, 101.0f, 47.0f, 48.0f);
-        juce::DropShadow (PedalLayout_dialGlow.withAlpha (static_cast<juce::uint8> (0x99)), 12, {}).drawForPath (g, ellipse);
+        juce::DropShadow (PedalLayout::dialGlow.withAlpha (static_cast<juce::uint8> (0x99)), 12, {}).drawForPath (g, ellipse);
     }
 
     const auto rotary = load (folder, "rotary.png");

@@ -6,8 +6,5 @@
     stand-ins for the widgets, so the artwork can be judged as a product. */
 namespace Preview
 {
-inline const juce::Colour PedalLayout_dialGlow { 0xFFFCE1B3 };
-inline const juce::Colour PedalLayout_dialArc { 0xFFFBF3E3 };
-
 juce::Image compose (const juce::File& folder, int size);
 } // namespace Preview

@@ -1,0 +1,125 @@
+// Chunks built to break the XML reader underneath the restore: each of these crashed the
+// process before the restore refused them. Every one must leave the processor as it was.
+#include "StateChunks.h"
+
+#include <gtest/gtest.h>
+
+using namespace StateChunks;
+
+namespace
+{
+std::string nested (int depth)
+{
+    std::string text = xmlDeclaration + R"(<ReverseDrune presetName="Deep" version="1.0.0">)";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</ReverseDrune>";
+}
+
+/** Restores on a thread with a small stack, as some hosts' worker threads have. */
+void restoreOnSmallStack (EqAudioProcessor& processor, const Bytes& chunk)
+{
+    struct SmallStackThread : juce::Thread
+    {
+        SmallStackThread (EqAudioProcessor& p, const Bytes& c) : juce::Thread ("restore", 512 * 1024), processor (p), chunk (c) {}
+        void run() override { restore (processor, chunk); }
+        EqAudioProcessor& processor;
+        const Bytes& chunk;
+    } thread (processor, chunk);
+
+    ASSERT_TRUE (thread.startThread());
+    ASSERT_TRUE (thread.waitForThreadToExit (60000));
+}
+} // namespace
+
+TEST (StateChunkHostile, SelfReferencingEntityIsRefused)
+{
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (R"(<!DOCTYPE x [<!ENTITY a "&xa;">]><ReverseDrune presetName="&a;"/>)"));
+    restore (processor, frame (R"(<!DOCTYPE x [<!ENTITY a "&xa;">]><ReverseDrune>&a;</ReverseDrune>)"));
+    restore (processor, frame (xmlDeclaration + R"(<!DOCTYPE ReverseDrune [<!ENTITY e "<b>&xe;</b>">]><ReverseDrune>&e;</ReverseDrune>)"));
+    // The reader decodes an overlong two-byte sequence as the '<' it stands for.
+    restore (processor, frame ("\xC0\xBC" R"(!DOCTYPE x [<!ENTITY a "&xa;">]><ReverseDrune>&a;</ReverseDrune>)"));
+
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, DeeplyNestedElementsAreRefused)
+{
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (nested (200000)));
+
+    std::string overlong = xmlDeclaration + "<ReverseDrune>";
+    for (int i = 0; i < 200000; ++i)
+        overlong += "\xC0\xBC" "a>";
+    restore (processor, frame (overlong));
+
+    restoreOnSmallStack (processor, frame (nested (20000)));
+
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, ModestNestingIsStillTakenWhole)
+{
+    EqAudioProcessor processor;
+    restoreOnSmallStack (processor, frame (nested (250)));
+    EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), "Deep");
+}
+
+TEST (StateChunkHostile, MultiByteSequenceCutShortByTheEndOfTheText)
+{
+    // Found by the state fuzzer: the reader stepped over the lead byte's promised continuation
+    // bytes and read past the text (the address sanitizer build reports such a read).
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (xmlDeclaration + "<ReverseDrune presetName=\"Defaul\xF2"));
+
+    auto cutByZero = frame (stateText (R"(presetName="Defaul)" "\xF2" R"(" version="1.0.0")"));
+    cutByZero[static_cast<size_t> (8 + xmlDeclaration.size() + 33)] = 0;
+    restore (processor, cutByZero);
+
+    for (const auto* lead : { "\xC3", "\xE2\x82", "\xF0\x9F\x8E", "\xFF" })
+        restore (processor, frame (xmlDeclaration + "<ReverseDrune presetName=\"" + lead));
+
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, WholeMultiByteCharactersAreKept)
+{
+    EqAudioProcessor processor;
+    restore (processor, frame (stateText (R"(presetName="Ærø ✓ 🎸" version="1.0.0")")));
+    EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), juce::String::fromUTF8 ("Ærø ✓ 🎸"));
+}
+
+TEST (StateChunkHostile, AttributeNamedTwiceIsRefused)
+{
+    // Found by the state fuzzer: the tree answered with the first "value" and saved the last,
+    // so a save and restore turned the input gain from 0 dB into 7.2 dB.
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (stateText (R"(presetName="Twice" version="1.0.0")", "1.0", R"(0.0" value="7.2)")));
+    restore (processor, frame (stateText (R"(presetName="Twice" presetName="Again" version="1.0.0")")));
+
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (StateChunkHostile, ProcessingInstructionInsideTheTreeIsRefused)
+{
+    // Found by the state fuzzer: the reader skipped the instruction as white space, found
+    // text, stepped back to read the text and stopped at the instruction again, for ever.
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, frame (xmlDeclaration + R"(<ReverseDrune presetName="Stuck"><?pi?>text</ReverseDrune>)"));
+    restore (processor, frame (xmlDeclaration + R"(<ReverseDrune presetName="Stuck"><PARAM id="engaged"/><?xml version="1.0"?>0</ReverseDrune>)"));
+
+    EXPECT_EQ (save (processor), before);
+}
