@@ -34,6 +34,11 @@ target_link_libraries(KelmorPluginHost
         Threads::Threads
         ${CMAKE_DL_LIBS})
 set_target_properties(KelmorPluginHost PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The LV2 libraries JUCE compiles into its host (serd, sord, lilv) call their callbacks
+# through pointers cast to a generic signature; UBSan's function check would stop there.
+if(KELMOR_SANITIZER STREQUAL "address")
+    target_compile_options(KelmorPluginHost PRIVATE -fno-sanitize=function)
+endif()
 kelmor_strict_warnings(KelmorPluginHost)
 # The bundles must be complete (LV2 .ttl files generated) before a host program runs.
 add_dependencies(KelmorPluginHost KelmorDrune_VST3 KelmorDrune_LV2)
