@@ -39,6 +39,12 @@ set_target_properties(KelmorPluginHost PROPERTIES POSITION_INDEPENDENT_CODE ON)
 if(KELMOR_SANITIZER STREQUAL "address")
     target_compile_options(KelmorPluginHost PRIVATE -fno-sanitize=function)
 endif()
+# Under TSan the plug-in modules leave the runtime's symbols to the program that loads them
+# (placed after JUCE's --no-undefined, so it wins).
+if(KELMOR_SANITIZER STREQUAL "thread")
+    target_link_options(KelmorDrune_VST3 PRIVATE -Wl,-z,undefs)
+    target_link_options(KelmorDrune_LV2 PRIVATE -Wl,-z,undefs)
+endif()
 kelmor_strict_warnings(KelmorPluginHost)
 # The bundles must be complete (LV2 .ttl files generated) before a host program runs.
 add_dependencies(KelmorPluginHost KelmorDrune_VST3 KelmorDrune_LV2)
