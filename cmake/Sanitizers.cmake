@@ -10,3 +10,13 @@ elseif(KELMOR_SANITIZER STREQUAL "thread")
 elseif(NOT KELMOR_SANITIZER STREQUAL "")
     message(FATAL_ERROR "KELMOR_SANITIZER must be empty, address or thread")
 endif()
+
+# The plug-in modules run inside a sanitized host, and JUCE links them with --no-undefined.
+# ASan: host and modules share clang's shared runtime, found through the rpath. TSan's
+# shared runtime does not start in clang 14, so there the modules take the runtime from
+# the executable that loads them (cmake/PluginHosting.cmake lets them link so).
+if(KELMOR_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-resource-dir
+                    OUTPUT_VARIABLE _kelmor_clang_resources OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libsan "-Wl,-rpath,${_kelmor_clang_resources}/lib/linux")
+endif()
