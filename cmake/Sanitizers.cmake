@@ -15,7 +15,8 @@ endif()
 # ASan: host and modules share clang's shared runtime, found through the rpath. TSan's
 # shared runtime does not start in clang 14, so there the modules take the runtime from
 # the executable that loads them (cmake/PluginHosting.cmake lets them link so).
-if(KELMOR_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+# The fuzzer loads no plug-in module and links libFuzzer statically: it keeps the static runtime.
+if(KELMOR_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT KELMOR_BUILD_FUZZ)
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-resource-dir
                     OUTPUT_VARIABLE _kelmor_clang_resources OUTPUT_STRIP_TRAILING_WHITESPACE)
     add_link_options(-shared-libsan "-Wl,-rpath,${_kelmor_clang_resources}/lib/linux")
