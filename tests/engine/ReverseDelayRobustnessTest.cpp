@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "AudioThreadCounter.h"
 #include "LockstepRig.h"
 #include "ReverseDelayProbe.h"
 
@@ -147,9 +147,9 @@ TEST (ReverseDelayRobustness, ProcessFrameAllocatesNothing)
     std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
 
     int switches = 0, replays = 0;
-    AllocationCounter::Counts counts;
+    AudioThreadCounter::Counts counts;
     {
-        const AllocationCounter::ScopedCount scope;
+        const AudioThreadCounter::ScopedAudioThread scope;
         int lastReadLength = 0;
         for (int i = 0; i < 20 * 48000; ++i)
         {
@@ -165,8 +165,8 @@ TEST (ReverseDelayRobustness, ProcessFrameAllocatesNothing)
         counts = scope.counts();
         EXPECT_GT (lastReadLength, 0);
     }
-    EXPECT_EQ (counts.allocations, 0u);
-    EXPECT_EQ (counts.deallocations, 0u);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
     EXPECT_GE (switches, 20);
     EXPECT_GE (replays, 5);
 }

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "AudioThreadCounter.h"
 #include "AudioPathFixture.h"
 
 using namespace AudioPathTesting;
@@ -33,9 +33,9 @@ TEST_P (AudioThread, ProcessesWithoutAllocating)
     juce::AudioBuffer<float> blockB (blocks.getArrayOfWritePointers(), 2, blockSize, blockSize);
     const auto* dryStorage = processor.dryBuffer.getReadPointer (0);
 
-    AllocationCounter::Counts counts;
+    AudioThreadCounter::Counts counts;
     {
-        AllocationCounter::ScopedCount count;
+        AudioThreadCounter::ScopedAudioThread count;
         for (int i = 0; i < rounds; ++i)
         {
             processor.processBlock (blockA, midi);
@@ -45,10 +45,10 @@ TEST_P (AudioThread, ProcessesWithoutAllocating)
         processor.processBlock (blockA, midi);
         counts = count.counts();
     }
-    EXPECT_EQ (counts.allocations, 0u);
-    EXPECT_EQ (counts.deallocations, 0u);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
 
-    // The dry buffer's storage comes from malloc, which the counter does not see: it must not move or grow.
+    // Nor may the dry buffer grow into new storage for the long blocks.
     EXPECT_EQ (processor.dryBuffer.getReadPointer (0), dryStorage);
     EXPECT_EQ (processor.dryBuffer.getNumSamples(), preparedBlockSize);
 }
