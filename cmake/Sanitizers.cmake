@@ -15,8 +15,9 @@ endif()
 # ASan: host and modules share clang's shared runtime, found through the rpath. TSan's
 # shared runtime does not start in clang 14, so there the modules take the runtime from
 # the executable that loads them (cmake/PluginHosting.cmake lets them link so).
-# The fuzzer loads no plug-in module and links libFuzzer statically: it keeps the static runtime.
-if(KELMOR_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT KELMOR_BUILD_FUZZ)
+# The fuzzer loads no plug-in module and links libFuzzer statically: it keeps the static
+# runtime (tests/fuzz takes the option off again).
+if(KELMOR_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-resource-dir
                     OUTPUT_VARIABLE _kelmor_clang_resources OUTPUT_STRIP_TRAILING_WHITESPACE)
     add_link_options(-shared-libsan "-Wl,-rpath,${_kelmor_clang_resources}/lib/linux")

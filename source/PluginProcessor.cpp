@@ -48,10 +48,16 @@ EqAudioProcessor::EqAudioProcessor()
     inputGainParam = valueTreeState.getRawParameterValue (ParamIDs::inputGain);
     outputGainParam = valueTreeState.getRawParameterValue (ParamIDs::outputGain);
     engagedParam = valueTreeState.getRawParameterValue (ParamIDs::engaged);
+
+    lifetimeLock.release();
 }
 
-// Members go in reverse order: the preset manager leaves before the parameter state it listens to.
-EqAudioProcessor::~EqAudioProcessor() = default;
+// Members go in reverse order: the preset manager leaves before the parameter state it listens
+// to, and the lifetime lock, held again from here, goes last.
+EqAudioProcessor::~EqAudioProcessor()
+{
+    lifetimeLock.acquire();
+}
 
 const juce::String EqAudioProcessor::getName() const { return "Kelmor Drune"; }
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "MessageThreadHandoff.h"
+#include "MessageThreadLifetimeLock.h"
 #include "PresetManager.h"
 #include "ReverseDelay.h"
 
@@ -23,6 +24,10 @@ inline constexpr auto engaged = "engaged";
     state save and restore, and the pedal editor. */
 class EqAudioProcessor : public juce::AudioProcessor
 {
+    /** First member: parks the message thread while a host builds or frees the processor
+        from another thread, until every other member is in place or gone. */
+    MessageThreadLifetimeLock lifetimeLock;
+
 public:
     EqAudioProcessor();
     ~EqAudioProcessor() override;

@@ -1,0 +1,97 @@
+// A host that builds and frees the processor on a thread of its own while the plug-in's
+// message thread keeps running (JUCE's LV2 wrapper on Linux does exactly that): the message
+// thread, with the parameter state's timer on it, must stay parked for the whole build and
+// teardown, and nothing may deadlock. The "Threads" suite also runs under ThreadSanitizer.
+#include "HostAudio.h"
+#include "MessageLoop.h"
+#include "MessageThreadLifetimeLock.h"
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+/** Runs the work on a second thread while this (the message) thread keeps its queue moving. */
+bool runOnHostThread (const std::function<void()>& work, int timeoutMs = 20000)
+{
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+                      {
+                          work();
+                          done = true;
+                      });
+    const auto finished = MessageLoop::runUntil ([&] { return done.load(); }, timeoutMs);
+    // Joining an unfinished (deadlocked) thread would hang the run instead of failing it.
+    if (finished)
+        host.join();
+    else
+        host.detach();
+    return finished;
+}
+
+TEST (MessageThreadLifetimeLock, ParksTheMessageThreadUntilReleasedOrDestroyed)
+{
+    std::atomic<int> delivered { 0 };
+    int deliveredWhileBuilding = -1, deliveredOnRelease = -1, deliveredWhileTearingDown = -1;
+
+    const auto post = [&] { juce::MessageManager::callAsync ([&] { ++delivered; }); };
+    const auto deliveredAfter = [&] (int waitMs, int expected)
+    {
+        for (int i = 0; i < waitMs && delivered.load() < expected; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        return delivered.load();
+    };
+
+    ASSERT_TRUE (runOnHostThread ([&]
+                                  {
+                                      {
+                                          MessageThreadLifetimeLock lock; // as an owner's constructor starts
+                                          post();
+                                          deliveredWhileBuilding = deliveredAfter (100, 1);
+                                          lock.release();
+                                          deliveredOnRelease = deliveredAfter (2000, 1);
+
+                                          lock.acquire(); // as the owner's destructor starts
+                                          post();
+                                          deliveredWhileTearingDown = deliveredAfter (100, 2);
+                                      }
+                                      deliveredAfter (2000, 2);
+                                  }));
+
+    EXPECT_EQ (deliveredWhileBuilding, 0) << "the message thread ran while the lock was held";
+    EXPECT_EQ (deliveredOnRelease, 1);
+    EXPECT_EQ (deliveredWhileTearingDown, 1) << "the message thread ran while the lock was held";
+    EXPECT_EQ (delivered.load(), 2) << "the lock was not let go with its owner";
+}
+
+TEST (MessageThreadLifetimeLock, DoesNothingOnTheMessageThread)
+{
+    // Taking the lock here would wait on ourselves; delivering a message proves we did not.
+    MessageThreadLifetimeLock lock;
+    std::atomic<bool> delivered { false };
+    juce::MessageManager::callAsync ([&] { delivered = true; });
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return delivered.load(); }));
+}
+
+TEST (ProcessorLifetimeThreads, BuiltAndFreedOnAHostThreadWhileTimersRun)
+{
+    // Each round lives long enough for the state's flush timer to fire on the message thread
+    // with changes to write into the tree, so under ThreadSanitizer a build or a teardown not
+    // ordered against those timer calls shows as a race.
+    ASSERT_TRUE (runOnHostThread ([]
+                                  {
+                                      for (int round = 0; round < 6; ++round)
+                                      {
+                                          auto processor = std::make_unique<EqAudioProcessor>();
+                                          HostAudio::setReverse (*processor, (float) round / 5.0f);
+                                          std::this_thread::sleep_for (std::chrono::milliseconds (150));
+                                          HostAudio::setReverse (*processor, 1.0f - (float) round / 5.0f);
+                                          processor.reset();
+                                      }
+                                  }));
+}
+} // namespace
