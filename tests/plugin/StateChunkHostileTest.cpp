@@ -18,12 +18,29 @@ std::string nested (int depth)
     return text + "</ReverseDrune>";
 }
 
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define KELMOR_STACK_FRAMES_INFLATED 1
+    #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && ! defined(KELMOR_STACK_FRAMES_INFLATED)
+    #define KELMOR_STACK_FRAMES_INFLATED 1
+#endif
+
+/** A host worker thread's small stack. AddressSanitizer's redzones make each of the reader's
+    frames several times larger than in a real build, so there the stack grows to match. */
+#if KELMOR_STACK_FRAMES_INFLATED
+constexpr size_t smallStackBytes = 4 * 512 * 1024;
+#else
+constexpr size_t smallStackBytes = 512 * 1024;
+#endif
+
 /** Restores on a thread with a small stack, as some hosts' worker threads have. */
 void restoreOnSmallStack (EqAudioProcessor& processor, const Bytes& chunk)
 {
     struct SmallStackThread : juce::Thread
     {
-        SmallStackThread (EqAudioProcessor& p, const Bytes& c) : juce::Thread ("restore", 512 * 1024), processor (p), chunk (c) {}
+        SmallStackThread (EqAudioProcessor& p, const Bytes& c) : juce::Thread ("restore", smallStackBytes), processor (p), chunk (c) {}
         void run() override { restore (processor, chunk); }
         EqAudioProcessor& processor;
         const Bytes& chunk;
