@@ -1,7 +1,9 @@
 // A host that builds and frees the processor on a thread of its own while the plug-in's
 // message thread keeps running (JUCE's LV2 wrapper on Linux does exactly that): the message
 // thread, with the parameter state's timer on it, must stay parked for the whole build and
-// teardown, and nothing may deadlock. The "Threads" suite also runs under ThreadSanitizer.
+// teardown. And whatever the message thread is doing (running, blocked waiting for that very
+// host thread, or told to stop), the build and the teardown must finish. The "Threads" suite
+// also runs under ThreadSanitizer.
 #include "HostAudio.h"
 #include "MessageLoop.h"
 #include "MessageThreadLifetimeLock.h"
@@ -11,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace
@@ -31,6 +35,40 @@ bool runOnHostThread (const std::function<void()>& work, int timeoutMs = 20000)
     else
         host.detach();
     return finished;
+}
+
+/** Generous for a sanitizer build on a loaded machine; the lock itself gives up after a second. */
+constexpr auto hangLimit = std::chrono::seconds (20);
+
+/** What a host does that builds an instance, plays with it a little and frees it. */
+void buildUseAndFree()
+{
+    auto processor = std::make_unique<EqAudioProcessor>();
+    HostAudio::setReverse (*processor, 0.4f);
+    processor.reset();
+}
+
+/** Runs the work on a second thread while this (the message) thread blocks until it is done,
+    dispatching nothing, as a host's UI thread does that waits for its worker. */
+bool runOnHostThreadWhileBlocked (std::function<void()> work)
+{
+    auto finished = std::make_shared<std::promise<void>>();
+    auto result = finished->get_future();
+    std::thread host ([work = std::move (work), finished]
+                      {
+                          work();
+                          finished->set_value();
+                      });
+
+    if (result.wait_for (hangLimit) == std::future_status::ready)
+    {
+        host.join();
+        return true;
+    }
+
+    // Joining a deadlocked thread would hang the run instead of failing it.
+    host.detach();
+    return false;
 }
 
 TEST (MessageThreadLifetimeLock, ParksTheMessageThreadUntilReleasedOrDestroyed)
@@ -75,6 +113,51 @@ TEST (MessageThreadLifetimeLock, DoesNothingOnTheMessageThread)
     std::atomic<bool> delivered { false };
     juce::MessageManager::callAsync ([&] { delivered = true; });
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return delivered.load(); }));
+}
+
+TEST (MessageThreadLifetimeLock, GoesOnWithoutTheMessageThreadWhenItDoesNotCome)
+{
+    bool heldWhileBlocked = true;
+    ASSERT_TRUE (runOnHostThreadWhileBlocked ([&]
+                                              {
+                                                  MessageThreadLifetimeLock lock;
+                                                  heldWhileBlocked = lock.isHoldingMessageThread();
+                                              }));
+    EXPECT_FALSE (heldWhileBlocked);
+
+    // The park it gave up on reaches the message thread now and must let it go at once.
+    std::atomic<bool> delivered { false };
+    juce::MessageManager::callAsync ([&] { delivered = true; });
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return delivered.load(); }));
+
+    // And a later owner parks the running message thread as before.
+    bool heldWhileRunning = false;
+    ASSERT_TRUE (runOnHostThread ([&]
+                                  {
+                                      MessageThreadLifetimeLock lock;
+                                      heldWhileRunning = lock.isHoldingMessageThread();
+                                  }));
+    EXPECT_TRUE (heldWhileRunning);
+}
+
+TEST (ProcessorLifetimeThreads, BuiltAndFreedWhileTheMessageThreadWaitsForTheHostThread)
+{
+    EXPECT_TRUE (runOnHostThreadWhileBlocked (buildUseAndFree)) << "the build or teardown waited for ever";
+    MessageLoop::runFor (50);
+}
+
+TEST (ProcessorLifetimeThreads, BuiltAndFreedAfterTheMessageLoopWasStopped)
+{
+    // Stopping the loop cannot be undone in this process, so it happens in a child of its own.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+            std::_Exit (runOnHostThreadWhileBlocked (buildUseAndFree) ? 0 : 1);
+        },
+        testing::ExitedWithCode (0),
+        "")
+        << "the build or teardown waited for ever";
 }
 
 TEST (ProcessorLifetimeThreads, BuiltAndFreedOnAHostThreadWhileTimersRun)
