@@ -32,13 +32,16 @@ const juce::Identifier parameterValueProperty { "value" };
     - It expands the entities of a document type declaration without any bound: an entity that
       refers to itself recurses until the stack is gone. Declarations are refused.
     - It loops for ever on a processing instruction followed by text inside an element. Only
-      the leading XML declaration may use the "<?" form.
+      the leading XML declaration may use the "<?" form; white space may stand before it, as
+      the reader skips that.
     - It recurses once per nesting level. Every start tag, however the markup around it is
       arranged, begins with a '<' that is not followed by a '/': counting them bounds the depth.
     The text is read character by character as the reader decodes it. */
 bool isSafeToParse (const juce::String& text)
 {
-    if (text.contains ("<!DOCTYPE") || text.indexOf (1, "<?") >= 0)
+    const auto leadingWhiteSpace = text.length() - text.trimStart().length();
+
+    if (text.contains ("<!DOCTYPE") || text.indexOf (leadingWhiteSpace + 1, "<?") >= 0)
         return false;
 
     int elementStarts = 0;
@@ -99,12 +102,17 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     if (textLength <= 0)
         return {};
 
+    // Only as far as one byte past the cap is looked at: a text that has not ended by then is
+    // refused whatever its length, so a huge chunk costs no more than a small one.
+    const auto bytesPresent = static_cast<size_t> (std::min (textLength, sizeInBytes - chunkHeaderBytes));
     const auto* textStart = bytes + chunkHeaderBytes;
-    const auto* textEnd = std::find (textStart, textStart + std::min (textLength, sizeInBytes - chunkHeaderBytes), '\0');
-    const std::string text (textStart, textEnd);
+    const auto* textEnd = std::find (textStart, textStart + std::min (bytesPresent, maxTextBytes + 1), '\0');
+    const auto textBytes = static_cast<size_t> (textEnd - textStart);
 
-    if (text.empty() || text.size() > maxTextBytes)
+    if (textBytes == 0 || textBytes > maxTextBytes)
         return {};
+
+    const std::string text (textStart, textEnd);
 
     // Decoded and written again character by character: the reader steps over a multi-byte
     // sequence by its lead byte alone, so one cut short at the end would take it past the
@@ -171,11 +179,16 @@ void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     auto restored = juce::ValueTree::fromXml (*xml);
     replaceNonFiniteParameterValues (restored, valueTreeState);
-    valueTreeState.replaceState (restored);
 
-    auto& state = valueTreeState.state;
-    const auto hasStoredSize = state.hasProperty (sizeProperty);
-    const auto scale = hasStoredSize ? scaleForStoredSize (state[sizeProperty]) : defaultScale;
+    const auto hasStoredSize = restored.hasProperty (sizeProperty);
+    const auto scale = hasStoredSize ? scaleForStoredSize (restored[sizeProperty]) : defaultScale;
+
+    // Completed before the hand-over: the parameter state publishes the tree under its own lock,
+    // and a host restoring from another thread must not write to the live tree outside it.
+    if (! hasStoredSize)
+        restored.setProperty (sizeProperty, defaultScale, nullptr);
+
+    valueTreeState.replaceState (restored);
 
     // The scale and the editor belong to the message thread. A host that restores from another
     // thread gets the tree right away and the scale and editor update as soon as the message
@@ -183,16 +196,9 @@ void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
         editorScale = scale;
-
-        if (! hasStoredSize)
-            state.setProperty (sizeProperty, defaultScale, nullptr);
-
         updateOpenEditorAfterRestore();
         return;
     }
-
-    if (! hasStoredSize)
-        state.setProperty (sizeProperty, defaultScale, nullptr);
 
     const auto queued = restoreHandoff.post ([this, scale]
                                              {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
+
 using namespace StateChunks;
 
 namespace
@@ -163,4 +167,38 @@ TEST (StateChunkHostile, AnElementWithVeryManyAttributesIsRefused)
     restore (processor, withAttributes (250));
     EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), "Many");
     EXPECT_TRUE (processor.valueTreeState.state.hasProperty ("a249"));
+}
+
+TEST (StateChunkHostile, AHugeChunkCostsNoMoreThanItsStart)
+{
+    // 500 MB handed over whose text never ends. Only the first megabyte can be read: a restore
+    // that read or copied the chunk whole before applying the size cap would crash here.
+    constexpr size_t handedOver = 500u * 1024 * 1024;
+    constexpr size_t readable = 1024 * 1024;
+    auto* region = mmap (nullptr, handedOver, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE (region, MAP_FAILED);
+    ASSERT_EQ (mprotect (region, readable, PROT_READ | PROT_WRITE), 0);
+    auto* bytes = static_cast<std::uint8_t*> (region);
+
+    /** The frame's header and text at the start; the frame's zero byte kept or read over. */
+    const auto write = [&] (const std::string& text, bool terminated)
+    {
+        std::fill (bytes, bytes + readable, std::uint8_t { 'a' });
+        const auto chunk = frame (text, static_cast<std::uint32_t> (handedOver - 8));
+        std::copy (chunk.begin(), chunk.end() - (terminated ? 0 : 1), bytes);
+    };
+
+    EqAudioProcessor processor;
+    const auto before = save (processor);
+
+    write (xmlDeclaration + R"(<ReverseDrune presetName="Huge" version="1.0.0" padding=")", false);
+    processor.setStateInformation (region, static_cast<int> (handedOver));
+    EXPECT_EQ (save (processor), before);
+
+    // A text that ends in time is taken, however long the frame claims to be.
+    write (stateText (R"(presetName="Huge" version="1.0.0" size="0.5")"), true);
+    processor.setStateInformation (region, static_cast<int> (handedOver));
+    EXPECT_EQ (processor.valueTreeState.state["presetName"].toString(), "Huge");
+
+    munmap (region, handedOver);
 }

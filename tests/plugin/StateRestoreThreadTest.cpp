@@ -3,9 +3,13 @@
 #include "MessageLoop.h"
 #include "StateChunks.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace StateChunks;
@@ -96,4 +100,43 @@ TEST (StateRestoreOffMessageThread, AProcessorDestroyedOnAnotherThreadWhileUpdat
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return destroyed.load(); }));
     host.join();
     MessageLoop::runFor (20);
+}
+
+TEST (StateRestoreThreads, ChunksWithoutSizeFromAWorkerWhileTheEditorIsOpenAndParametersMove)
+{
+    // Every session saved before the resize button was used has no "size". Restored from a
+    // host's worker thread, such a chunk must not write into the live tree while the message
+    // thread runs the parameter state's flush timer, the editor's timer and a turning dial.
+    EqAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+                      {
+                          for (int i = 0; i < 60; ++i)
+                          {
+                              const auto mix = std::to_string (static_cast<double> (i % 10) / 10.0);
+                              restore (processor, frame (stateText (R"(presetName="Old session" version="1.0.0")", "1.0", "0.0", "0.0", mix)));
+                              std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                          }
+                          done = true;
+                      });
+
+    auto* dial = processor.valueTreeState.getParameter (ParamIDs::inputGain);
+    int step = 0;
+    const auto finished = MessageLoop::runUntil ([&]
+                                                 {
+                                                     dial->setValueNotifyingHost (static_cast<float> (step++ % 50) / 50.0f);
+                                                     return done.load();
+                                                 },
+                                                 20000);
+    host.join();
+    EXPECT_TRUE (finished);
+
+    MessageLoop::runFor (50);
+    EXPECT_EQ (static_cast<double> (processor.valueTreeState.state["size"]), 0.75);
+    EXPECT_EQ (processor.editorScale, 0.75);
+    EXPECT_EQ (editor->getWidth(), 735);
+    editor.reset();
 }

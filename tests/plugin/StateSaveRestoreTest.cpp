@@ -283,6 +283,39 @@ TEST_F (StateRestore, RejectedChunksChangeNothing)
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (40, 30, 490, 490));
 }
 
+TEST_F (StateRestore, TextsTheReaderTakesAsTheyAreAreRestored)
+{
+    const std::string body = R"(<ReverseDrune presetName="After" version="1.0.0" size="0.5">)"
+                             R"(<PARAM id="reverse mix" value="0.25"/></ReverseDrune>)";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "as saved", xmlDeclaration + body },
+        { "without a declaration", body },
+        { "a space before the declaration", " " + xmlDeclaration + body },
+        { "a newline before the declaration", "\n" + xmlDeclaration + body },
+        { "a Windows line end and a tab before the declaration", "\r\n\t" + xmlDeclaration + body },
+        { "white space before the element", " \n" + body },
+        { "a newline after the declaration", R"(<?xml version="1.0" encoding="UTF-8"?>)" "\n" + body },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        restore (processor, frame (stateText (R"(presetName="Before" version="1.0.0" size="1.0")")));
+        ASSERT_EQ (presetNameOf (processor), "Before");
+
+        restore (processor, frame (c.text));
+
+        EXPECT_EQ (presetNameOf (processor), "After");
+        EXPECT_EQ (processor.reverseMixParam->load(), 0.25f);
+        EXPECT_EQ (processor.editorScale, 0.5);
+    }
+}
+
 TEST_F (StateRestore, NoDataOrANegativeCountChangesNothing)
 {
     const auto chunk = frame (stateText (R"(presetName="After" version="1.0.0")"));
