@@ -15,6 +15,17 @@ constexpr double fallbackBpm = 80.0;
 constexpr double slowestBpm = 20.0;
 constexpr double fastestBpm = 400.0;
 
+/** The rate the ramps count their samples at. A rate that is not a number counts as 48 kHz,
+    as in the engine. The smoothers turn seconds times rate into an int sample count, so the
+    rate stays where that fits: up to a gigahertz, far past any host, and down to 0, which
+    like any rate below it gives no ramp at all. */
+double rampSampleRate (double hostSampleRate) noexcept
+{
+    constexpr double fallbackRate = 48000.0;
+    constexpr double fastestRate = 1.0e9;
+    return std::isfinite (hostSampleRate) ? std::clamp (hostSampleRate, 0.0, fastestRate) : fallbackRate;
+}
+
 float dbToGain (float db) noexcept { return juce::Decibels::decibelsToGain (db, silenceDb); }
 
 float finiteOrZero (float sample) noexcept { return std::isfinite (sample) ? sample : 0.0f; }
@@ -124,18 +135,20 @@ void EqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     reverseDelay.prepare (sampleRate);
     dryBuffer.setSize (2, std::max (1, maximumExpectedSamplesPerBlock));
 
-    inputGainSmoothed.reset (sampleRate, gainRampSeconds);
+    const auto rampRate = rampSampleRate (sampleRate);
+
+    inputGainSmoothed.reset (rampRate, gainRampSeconds);
     inputGainSmoothed.setCurrentAndTargetValue (dbToGain (inputGainDb));
-    outputGainSmoothed.reset (sampleRate, gainRampSeconds);
+    outputGainSmoothed.reset (rampRate, gainRampSeconds);
     outputGainSmoothed.setCurrentAndTargetValue (dbToGain (outputGainDb));
-    engagedSmoothed.reset (sampleRate, engageRampSeconds);
+    engagedSmoothed.reset (rampRate, engageRampSeconds);
     engagedSmoothed.setCurrentAndTargetValue (isEngaged ? 1.0f : 0.0f);
 
     setLatencySamples (0);
 
     for (auto* ballistics : { &inputMeterBallistics, &outputMeterBallistics })
     {
-        ballistics->reset (sampleRate, meterFallSeconds);
+        ballistics->reset (rampRate, meterFallSeconds);
         ballistics->setCurrentAndTargetValue (silenceDb);
     }
 

@@ -33,6 +33,52 @@ TEST (AudioPathPrepare, SizesTheDryBufferAndStartsWithoutRamps)
     }
 }
 
+TEST (AudioPathPrepare, RampsHoldTheirLengthWhateverRateTheHostReports)
+{
+    // A rate that is not a number counts as 48 kHz, as in the engine; one whose ramp lengths
+    // would not fit a sample count is brought to one that does. Either way the output stays finite.
+    struct Case
+    {
+        const char* name;
+        double rate;
+        int gainRampSamples; // 0: no ramp
+    };
+    const Case cases[] = {
+        { "NaN", std::numeric_limits<double>::quiet_NaN(), gainRampSamples },
+        { "+infinity", std::numeric_limits<double>::infinity(), gainRampSamples },
+        { "-infinity", -std::numeric_limits<double>::infinity(), gainRampSamples },
+        { "44.1 kHz", 44100.0, 8820 },
+        { "a terahertz", 1.0e12, 200000000 },
+        { "0", 0.0, 0 },
+        { "far below 0", -1.0e300, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto processor = std::make_unique<EqAudioProcessor>();
+        processor->prepareToPlay (c.rate, preparedBlockSize);
+
+        auto& ramp = processor->inputGainSmoothed;
+        ramp.setTargetValue (2.0f);
+        if (c.gainRampSamples > 0)
+        {
+            ramp.skip (c.gainRampSamples - 1);
+            EXPECT_TRUE (ramp.isSmoothing());
+            ramp.skip (1);
+        }
+        EXPECT_FALSE (ramp.isSmoothing());
+        EXPECT_EQ (ramp.getCurrentValue(), 2.0f);
+
+        setParameter (*processor, ParamIDs::reverseMix, 0.8f);
+        auto block = noise (2, preparedBlockSize);
+        juce::MidiBuffer midi;
+        processor->processBlock (block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < preparedBlockSize; ++i)
+                ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << ch << ", " << i;
+    }
+}
+
 TEST_F (PreparedProcessor, PreparingAgainForgetsTheHostTempo)
 {
     FakePlayHead playHead;
