@@ -60,6 +60,12 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Held by whatever hands the state tree over or writes to it from outside the parameter
+        state: a host's save and restore, which may come on any thread, and the editor's write
+        of "size" on the message thread. The tree's handle and listener lists are not safe for
+        two of those at once; the parameter state's own lock covers only its timer. */
+    const juce::CriticalSection& getStateTreeLock() const noexcept { return stateTreeLock; }
+
     /** The audio routine shared by processBlock (bypassed = false) and processBlockBypassed. */
     void processAudio (juce::AudioBuffer<float>& buffer, bool bypassed);
 
@@ -89,6 +95,8 @@ public:
 private:
     /** Brings an open editor to the current editorScale after a restore; message thread only. */
     void updateOpenEditorAfterRestore();
+
+    juce::CriticalSection stateTreeLock;
 
     /** Carries a restore's editor update to the message thread when the host restores from
         another thread. Declared last so that it is destroyed first: no queued update can

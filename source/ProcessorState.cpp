@@ -166,7 +166,13 @@ double scaleForStoredSize (const juce::var& storedSize)
 
 void EqAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (const auto xml = valueTreeState.copyState().createXml())
+    const auto state = [this]
+    {
+        const juce::ScopedLock lock (stateTreeLock);
+        return valueTreeState.copyState();
+    }();
+
+    if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -188,7 +194,10 @@ void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! hasStoredSize)
         restored.setProperty (sizeProperty, defaultScale, nullptr);
 
-    valueTreeState.replaceState (restored);
+    {
+        const juce::ScopedLock lock (stateTreeLock);
+        valueTreeState.replaceState (restored);
+    }
 
     // The scale and the editor belong to the message thread. A host that restores from another
     // thread gets the tree right away and the scale and editor update as soon as the message

@@ -78,7 +78,11 @@ void EqAudioProcessorEditor::buttonClicked (juce::Button* button)
         return;
 
     editorScale = nextScale (editorScale);
-    valueTreeState.state.setProperty ("size", editorScale, nullptr);
+    {
+        // A host may be saving or restoring on another thread right now.
+        const juce::ScopedLock lock (audioProcessor.getStateTreeLock());
+        valueTreeState.state.setProperty ("size", editorScale, nullptr);
+    }
     audioProcessor.editorScale = editorScale;
     centralComponents.editorScale = editorScale;
     setSizeForScale();

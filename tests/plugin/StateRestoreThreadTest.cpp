@@ -1,9 +1,8 @@
 // Restores that a host makes from a thread other than the message thread: the tree is taken
 // at once, the window scale (and an open editor) only on the message thread.
 #include "MessageLoop.h"
+#include "PluginEditor.h"
 #include "StateChunks.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
@@ -104,31 +103,38 @@ TEST (StateRestoreOffMessageThread, AProcessorDestroyedOnAnotherThreadWhileUpdat
 
 TEST (StateRestoreThreads, ChunksWithoutSizeFromAWorkerWhileTheEditorIsOpenAndParametersMove)
 {
-    // Every session saved before the resize button was used has no "size". Restored from a
-    // host's worker thread, such a chunk must not write into the live tree while the message
-    // thread runs the parameter state's flush timer, the editor's timer and a turning dial.
+    // Every session saved before the resize button was used has no "size". Restored (and
+    // saved) from a host's worker thread, such a chunk must not write into the live tree while
+    // the message thread runs the parameter state's flush timer, the editor's timer, a turning
+    // dial and the resize button, which writes "size" itself.
     EqAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
+    auto* pedal = dynamic_cast<EqAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (pedal, nullptr);
 
-    std::atomic<bool> done { false };
+    constexpr int restores = 60;
+    constexpr int lastRestoresWithoutClicks = 10; // so the window ends at the restored size
+    std::atomic<int> restored { 0 };
     std::thread host ([&]
                       {
-                          for (int i = 0; i < 60; ++i)
+                          for (int i = 0; i < restores; ++i)
                           {
                               const auto mix = std::to_string (static_cast<double> (i % 10) / 10.0);
                               restore (processor, frame (stateText (R"(presetName="Old session" version="1.0.0")", "1.0", "0.0", "0.0", mix)));
+                              save (processor);
                               std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                              ++restored;
                           }
-                          done = true;
                       });
 
     auto* dial = processor.valueTreeState.getParameter (ParamIDs::inputGain);
     int step = 0;
     const auto finished = MessageLoop::runUntil ([&]
                                                  {
-                                                     dial->setValueNotifyingHost (static_cast<float> (step++ % 50) / 50.0f);
-                                                     return done.load();
+                                                     dial->setValueNotifyingHost (static_cast<float> (step % 50) / 50.0f);
+                                                     if (++step % 16 == 0 && restored < restores - lastRestoresWithoutClicks)
+                                                         pedal->buttonClicked (&pedal->resizeButton);
+                                                     return restored == restores;
                                                  },
                                                  20000);
     host.join();
@@ -137,6 +143,6 @@ TEST (StateRestoreThreads, ChunksWithoutSizeFromAWorkerWhileTheEditorIsOpenAndPa
     MessageLoop::runFor (50);
     EXPECT_EQ (static_cast<double> (processor.valueTreeState.state["size"]), 0.75);
     EXPECT_EQ (processor.editorScale, 0.75);
-    EXPECT_EQ (editor->getWidth(), 735);
+    EXPECT_EQ (pedal->getWidth(), 735);
     editor.reset();
 }
