@@ -1,5 +1,6 @@
 // The processor's state chunk: save and restore.
 #include "PluginProcessor.h"
+#include "Lv2ParameterAnnouncement.h"
 #include "PluginEditor.h"
 
 #include <algorithm>
@@ -172,6 +173,7 @@ void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto restored = juce::ValueTree::fromXml (*xml);
     replaceNonFiniteParameterValues (restored, valueTreeState);
     valueTreeState.replaceState (restored);
+    announceParameterValuesToLv2Host (*this, valueTreeState);
 
     auto& state = valueTreeState.state;
     const auto hasStoredSize = state.hasProperty (sizeProperty);
