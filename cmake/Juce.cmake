@@ -29,7 +29,5 @@ target_compile_definitions(kelmor_juce_options INTERFACE
     JUCE_USE_MP3AUDIOFORMAT=0
     JUCE_USE_LAME_AUDIO_FORMAT=0
     JUCE_USE_WINDOWS_MEDIA_FORMAT=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 target_link_libraries(kelmor_juce_options INTERFACE kelmor_juce_system_libs)

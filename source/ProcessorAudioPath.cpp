@@ -1,5 +1,6 @@
 // The processor's audio path: preparation and the per-block routine.
 #include "PluginProcessor.h"
+#include "Lv2ParameterAnnouncement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,11 @@ void EqAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
 
     inputLevelDb.store (silenceDb);
     outputLevelDb.store (silenceDb);
+
+    // JUCE's LV2 wrapper prepares the plug-in once, right after it starts listening to it.
+    // The announcement reads the tree, which the editor's resize button may be writing.
+    const juce::ScopedLock lock (stateTreeLock);
+    announceParameterValuesToLv2Host (*this, valueTreeState);
 }
 
 void EqAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool bypassed)

@@ -1,5 +1,6 @@
 // The processor's state chunk: save and restore.
 #include "PluginProcessor.h"
+#include "Lv2ParameterAnnouncement.h"
 #include "PluginEditor.h"
 
 #include <algorithm>
@@ -197,6 +198,7 @@ void EqAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         const juce::ScopedLock lock (stateTreeLock);
         valueTreeState.replaceState (restored);
+        announceParameterValuesToLv2Host (*this, valueTreeState);
     }
 
     // The scale and the editor belong to the message thread. A host that restores from another
