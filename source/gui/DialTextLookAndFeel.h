@@ -37,10 +37,10 @@ private:
     /** The text's outline, centred across a label `width` wide on `baseline`. Laying text out is
         slow, the more so as a face the system lacks (such as "Impact") sends every layout
         through the system's font fallback; the labels mostly repaint with the same text, so the
-        last few outlines are kept. */
+        last few outlines are kept: enough for both texts at each of the window's sizes. */
     const juce::Path& outlineFor (const juce::Font& font, const juce::String& text, float baseline, int width);
 
-    static constexpr size_t keptOutlines = 4;
+    static constexpr size_t keptOutlines = 8;
     std::vector<Outline> recentOutlines; // oldest first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialTextLookAndFeel)

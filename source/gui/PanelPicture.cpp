@@ -19,12 +19,17 @@ void copyVisiblePart (juce::Graphics& g, const juce::Image& picture)
     g.drawImageAt (picture.getClippedImage (visible), visible.getX(), visible.getY());
 }
 
-juce::Image opaquePicture (int width, int height)
+/** A width x height picture in `store`, which grows to hold it when it is smaller. No alpha
+    channel: copying the picture is then a plain copy of every pixel, where an alpha channel
+    would have every pixel blended. Not cleared, as every pixel gets painted before it is shown.
+    Software rendering, as on screen. */
+juce::Image opaquePictureIn (juce::Image& store, int width, int height)
 {
-    // No alpha channel: copying the picture is then a plain copy of every pixel, where an alpha
-    // channel would have every pixel blended. Not cleared, as every pixel gets painted before
-    // it is shown. Software rendering, as on screen.
-    return { juce::Image::RGB, width, height, false, juce::SoftwareImageType() };
+    if (store.getWidth() < width || store.getHeight() < height)
+        store = juce::Image (juce::Image::RGB, juce::jmax (width, store.getWidth()), juce::jmax (height, store.getHeight()),
+                             false, juce::SoftwareImageType());
+
+    return store.getClippedImage ({ width, height });
 }
 } // namespace
 
@@ -85,12 +90,12 @@ void PanelPicture::draw (juce::Graphics& g, int width, int height, juce::uint32 
 
     if (! holdsPictureOf (width, height) || pictureLook != look)
     {
-        background = opaquePicture (width, height);
+        background = opaquePictureIn (backgroundStore, width, height);
         pictureLook = look;
         juce::Graphics backgroundGraphics (background);
         paintBackground (backgroundGraphics);
 
-        picture = opaquePicture (width, height);
+        picture = opaquePictureIn (pictureStore, width, height);
         stale = picture.getBounds();
     }
 
@@ -130,5 +135,7 @@ void PanelPicture::releasePictures()
 {
     background = {};
     picture = {};
+    backgroundStore = {};
+    pictureStore = {};
     stale.clear();
 }

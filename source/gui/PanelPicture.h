@@ -46,6 +46,10 @@ private:
     void releasePictures();
 
     juce::Component& panel;
+    // The two pictures' pixels, at the largest window size so far: a picture of a smaller size
+    // is a part of them, so that a change of size allocates nothing once every size was shown.
+    juce::Image backgroundStore;
+    juce::Image pictureStore;
     juce::Image background;
     juce::Image picture;
     juce::uint32 pictureLook = 0;

@@ -227,6 +227,36 @@ TEST_F (EditorBackground, FollowsEveryChangeOfSize)
     }
 }
 
+TEST_F (EditorBackground, ShowsTheSamePixelsWhereverItsParentPlacesIt)
+{
+    // A host or the Standalone's window may put the editor below a bar or beside a border. The
+    // picture is painted at the editor's own origin, so it shows what painting afresh shows
+    // there. (Painting afresh at another offset is not always the same: the renderer adds the
+    // offset to every path point in single precision, which now and then moves an edge by a
+    // sub-pixel step and so changes a few edge pixels.)
+    dialIn (processor, looks[0]);
+    tick();
+    const auto expected = paintWindow (reference);
+
+    for (auto offset : { juce::Point<int> { 0, 37 }, juce::Point<int> { 13, 29 }, juce::Point<int> { 201, 3 } })
+    {
+        SCOPED_TRACE (offset.toString());
+        juce::Component hostWindow;
+        hostWindow.setSize (editor->getWidth() + offset.x, editor->getHeight() + offset.y);
+        hostWindow.addAndMakeVisible (*editor);
+        editor->setTopLeftPosition (offset);
+
+        const auto shown = paintWindow (hostWindow).getClippedImage (editor->getBounds());
+        auto editorArea = blankCanvas (editor->getWidth(), editor->getHeight());
+        {
+            juce::Graphics g (editorArea);
+            g.drawImageAt (shown, 0, 0);
+        }
+        EXPECT_SAME_PIXELS (editorArea, expected);
+        hostWindow.removeChildComponent (editor.get());
+    }
+}
+
 TEST_F (EditorBackground, IsPaintedSharpOnScaledDisplays)
 {
     dialIn (processor, looks[0]);
