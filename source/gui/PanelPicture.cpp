@@ -119,7 +119,7 @@ void PanelPicture::paintStaleParts()
 {
     // Taken first: a control that asks for a repaint while painting gets it on the next paint.
     const auto areas = std::exchange (stale, {});
-    if (areas.isEmpty() || ! panel.isVisible())
+    if (areas.isEmpty())
         return;
 
     juce::Graphics g (picture);
@@ -127,8 +127,13 @@ void PanelPicture::paintStaleParts()
         return;
 
     copyVisiblePart (g, background);
-    g.setOrigin (panel.getPosition());
-    panel.paintEntireComponent (g, false);
+
+    // As the window would: a hidden panel is not painted.
+    if (panel.isVisible())
+    {
+        g.setOrigin (panel.getPosition());
+        panel.paintEntireComponent (g, false);
+    }
 }
 
 void PanelPicture::releasePictures()
