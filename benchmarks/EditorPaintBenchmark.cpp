@@ -1,5 +1,7 @@
-// What the pedal window costs to draw, software-rendered: a full paint at each window size,
-// and one meter tick (the timer's copy plus the repaint of the four small widgets it marks).
+// What the pedal window costs to draw, software-rendered: a full paint at each window size
+// (once the background picture for that size exists), the first paint after the size changed
+// (which paints that picture), and one meter tick (the timer's copy plus the repaint of the
+// four small widgets it marks).
 #include <benchmark/benchmark.h>
 
 #include "PluginEditor.h"
@@ -60,6 +62,33 @@ void EditorFullPaint (benchmark::State& state)
     state.SetLabel ("pixels");
 }
 
+void EditorFirstPaintAtNewSize (benchmark::State& state)
+{
+    const auto size = static_cast<int> (state.range (0));
+    const auto otherSize = size == 735 ? 980 : 735;
+    OpenEditor open (size);
+    juce::Image canvas (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+    juce::Image otherCanvas (juce::Image::ARGB, otherSize, otherSize, true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        // The window shown at another size and back, as the resize button or a restore does it;
+        // only the paint after coming back is timed.
+        state.PauseTiming();
+        open.editor->setSize (otherSize, otherSize);
+        {
+            juce::Graphics other (otherCanvas);
+            open.editor->paintEntireComponent (other, true);
+        }
+        open.editor->setSize (size, size);
+        state.ResumeTiming();
+
+        juce::Graphics g (canvas);
+        open.editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (canvas.getPixelAt (size / 2, size / 2));
+    }
+}
+
 void EditorMeterTick (benchmark::State& state)
 {
     const auto size = static_cast<int> (state.range (0));
@@ -90,4 +119,5 @@ void EditorMeterTick (benchmark::State& state)
 } // namespace
 
 BENCHMARK (EditorFullPaint)->Arg (980)->Arg (735)->Arg (490)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorFirstPaintAtNewSize)->Arg (980)->Arg (735)->Arg (490)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorMeterTick)->Arg (980)->Arg (735)->Arg (490)->Unit (benchmark::kMicrosecond);

@@ -23,6 +23,10 @@ EqAudioProcessorEditor::EqAudioProcessorEditor (EqAudioProcessor& owner, juce::A
       audioProcessor (owner)
 {
     editorScale = audioProcessor.editorScale;
+    const auto artwork = PedalLayout::embeddedArtworkImages();
+    for (const auto& encoded : { artwork.background, artwork.centreBody, artwork.smallBody })
+        artworkKeptDecoded.push_back (juce::ImageCache::getFromMemory (encoded.data, encoded.size));
+
     startTimer (meterRefreshMs);
 
     for (auto* child : std::initializer_list<juce::Component*> { &inputLevelMeter, &outputLevelMeter, &inputClipLamp,
@@ -42,6 +46,18 @@ EqAudioProcessorEditor::~EqAudioProcessorEditor()
 }
 
 void EqAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    const auto windowColour = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+
+    const auto paintAfresh = [this] (juce::Graphics& target) { paintBackground (target); };
+
+    if (windowColour.isOpaque())
+        panelPicture.draw (g, getWidth(), getHeight(), windowColour.getARGB(), paintAfresh);
+    else
+        panelPicture.drawWithoutPictures (g, paintAfresh);
+}
+
+void EqAudioProcessorEditor::paintBackground (juce::Graphics& g)
 {
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
     PedalLayout::paintArtwork (g, getWidth(), getHeight());

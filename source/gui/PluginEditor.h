@@ -4,6 +4,9 @@
 
 #include "CentralComponents.h"
 #include "LevelMeter.h"
+#include "PanelPicture.h"
+
+#include <vector>
 
 class EqAudioProcessor;
 
@@ -18,7 +21,10 @@ public:
     EqAudioProcessorEditor (EqAudioProcessor& audioProcessor, juce::AudioProcessorValueTreeState& valueTreeState);
     ~EqAudioProcessorEditor() override;
 
+    /** Draws the window colour, the panel artwork and the control panel from their picture. */
     void paint (juce::Graphics& g) override;
+    /** Paints the window colour and the panel artwork afresh: the picture's background. */
+    void paintBackground (juce::Graphics& g);
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
@@ -68,8 +74,15 @@ public:
     Gui::clipIndicator outputClipLamp;
     ResizeButton resizeButton;
     DesignSize designSize;
+    /** The window colour, the artwork and the control panel over them, as a picture. */
+    PanelPicture panelPicture { centralComponents };
 
 private:
+    // The background picture is painted again only when the size changes, perhaps hours later:
+    // holding the decoded artwork keeps the image cache from dropping it, so that a resize
+    // never waits for the PNGs to be decoded again.
+    std::vector<juce::Image> artworkKeptDecoded;
+
     void setSizeForScale();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqAudioProcessorEditor)
