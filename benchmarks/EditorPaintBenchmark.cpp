@@ -1,11 +1,16 @@
-// What the pedal window costs to draw, software-rendered: a full paint at each window size
-// (once the background picture for that size exists), the first paint after the size changed
-// (which paints that picture), and one meter tick (the timer's copy plus the repaint of the
-// four small widgets it marks).
+// What the pedal window costs to draw, software-rendered: a full paint at each window size and
+// display scale (once the pictures for that size and scale exist), the first paint after the
+// size or the scale changed (which paints them), and one meter tick (the timer's copy plus the
+// repaint of the four small widgets it marks).
+//
+// Each paint goes as JUCE's Linux window paints: onto a canvas of the window's size times the
+// scale, clipped to the areas to repaint in device pixels (rounded outwards), then scaled.
+// Arguments: window size, display scale in percent.
 #include <benchmark/benchmark.h>
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "ScaledCanvas.h"
 
 #include <memory>
 
@@ -45,21 +50,37 @@ struct OpenEditor
     std::unique_ptr<EqAudioProcessorEditor> editor;
 };
 
+/** A canvas at the display scale given in percent. */
+ScaledCanvas canvasFor (int size, benchmark::State& state)
+{
+    return { size, size, static_cast<float> (state.range (1)) / 100.0f };
+}
+
+/** Paints the window where it overlaps `areas` and keeps the result alive. */
+void paintOnto (ScaledCanvas& canvas, juce::Component& window, const juce::RectangleList<int>& areas)
+{
+    canvas.paint (window, areas);
+    const auto first = canvas.devicePixels (areas.getBounds());
+    benchmark::DoNotOptimize (canvas.image.getPixelAt (first.getX(), first.getY()));
+}
+
+void paintOnto (ScaledCanvas& canvas, juce::Component& window)
+{
+    paintOnto (canvas, window, window.getLocalBounds());
+}
+
 void EditorFullPaint (benchmark::State& state)
 {
     const auto size = static_cast<int> (state.range (0));
     OpenEditor open (size);
-    juce::Image canvas (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+    auto canvas = canvasFor (size, state);
+    paintOnto (canvas, *open.editor);
 
     for (auto _ : state)
-    {
-        juce::Graphics g (canvas);
-        open.editor->paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (canvas.getPixelAt (size / 2, size / 2));
-    }
+        paintOnto (canvas, *open.editor);
 
-    state.SetItemsProcessed (state.iterations() * static_cast<int64_t> (size) * size);
-    state.SetLabel ("pixels");
+    state.SetItemsProcessed (state.iterations() * static_cast<int64_t> (canvas.image.getWidth()) * canvas.image.getHeight());
+    state.SetLabel ("device pixels");
 }
 
 void EditorFirstPaintAtNewSize (benchmark::State& state)
@@ -67,8 +88,8 @@ void EditorFirstPaintAtNewSize (benchmark::State& state)
     const auto size = static_cast<int> (state.range (0));
     const auto otherSize = size == 735 ? 980 : 735;
     OpenEditor open (size);
-    juce::Image canvas (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
-    juce::Image otherCanvas (juce::Image::ARGB, otherSize, otherSize, true, juce::SoftwareImageType());
+    auto canvas = canvasFor (size, state);
+    auto otherCanvas = canvasFor (otherSize, state);
 
     for (auto _ : state)
     {
@@ -76,16 +97,30 @@ void EditorFirstPaintAtNewSize (benchmark::State& state)
         // only the paint after coming back is timed.
         state.PauseTiming();
         open.editor->setSize (otherSize, otherSize);
-        {
-            juce::Graphics other (otherCanvas);
-            open.editor->paintEntireComponent (other, true);
-        }
+        paintOnto (otherCanvas, *open.editor);
         open.editor->setSize (size, size);
         state.ResumeTiming();
 
-        juce::Graphics g (canvas);
-        open.editor->paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (canvas.getPixelAt (size / 2, size / 2));
+        paintOnto (canvas, *open.editor);
+    }
+}
+
+void EditorFirstPaintAtNewScale (benchmark::State& state)
+{
+    const auto size = static_cast<int> (state.range (0));
+    OpenEditor open (size);
+    auto canvas = canvasFor (size, state);
+    ScaledCanvas otherCanvas (size, size, state.range (1) == 100 ? 2.0f : 1.0f);
+
+    for (auto _ : state)
+    {
+        // The window shown on a display of another scale and moved back (or a host's change of
+        // scale); only the paint after coming back is timed.
+        state.PauseTiming();
+        paintOnto (otherCanvas, *open.editor);
+        state.ResumeTiming();
+
+        paintOnto (canvas, *open.editor);
     }
 }
 
@@ -94,7 +129,8 @@ void EditorMeterTick (benchmark::State& state)
     const auto size = static_cast<int> (state.range (0));
     OpenEditor open (size);
     auto& editor = *open.editor;
-    juce::Image canvas (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+    auto canvas = canvasFor (size, state);
+    paintOnto (canvas, editor);
 
     // What the window system repaints after a tick: the four widgets' areas, artwork beneath included.
     juce::RectangleList<int> dirty;
@@ -109,15 +145,23 @@ void EditorMeterTick (benchmark::State& state)
         open.processor->inputLevelDb.store (level);
         open.processor->outputLevelDb.store (level - 3.0f);
         editor.timerCallback();
-
-        juce::Graphics g (canvas);
-        g.reduceClipRegion (dirty);
-        editor.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (canvas.getPixelAt (dirty.getBounds().getX(), dirty.getBounds().getY()));
+        paintOnto (canvas, editor, dirty);
     }
+}
+
+/** Every window size at scale 1; the window opens at 735, shown at each display scale; the
+    largest window at the largest scale. */
+void windowsAndScales (benchmark::internal::Benchmark* b)
+{
+    for (int size : { 980, 735, 490 })
+        b->Args ({ size, 100 });
+    for (int scalePercent : { 125, 150, 200 })
+        b->Args ({ 735, scalePercent });
+    b->Args ({ 980, 200 });
 }
 } // namespace
 
-BENCHMARK (EditorFullPaint)->Arg (980)->Arg (735)->Arg (490)->Unit (benchmark::kMillisecond);
-BENCHMARK (EditorFirstPaintAtNewSize)->Arg (980)->Arg (735)->Arg (490)->Unit (benchmark::kMillisecond);
-BENCHMARK (EditorMeterTick)->Arg (980)->Arg (735)->Arg (490)->Unit (benchmark::kMicrosecond);
+BENCHMARK (EditorFullPaint)->Apply (windowsAndScales)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorFirstPaintAtNewSize)->Apply (windowsAndScales)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorFirstPaintAtNewScale)->Apply (windowsAndScales)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorMeterTick)->Apply (windowsAndScales)->Unit (benchmark::kMicrosecond);

@@ -1,24 +1,11 @@
 #include "PanelPicture.h"
 
+#include "DevicePixels.h"
+
 #include <utility>
 
 namespace
 {
-/** Copies the part of an opaque picture that the clip lets through, one to one at g's origin.
-    Only that part: drawing the whole picture would cost a pass over all of its rows even when
-    the clip is a few small rectangles. */
-void copyVisiblePart (juce::Graphics& g, const juce::Image& picture)
-{
-    const auto visible = g.getClipBounds().getIntersection (picture.getBounds());
-    if (visible.isEmpty())
-        return;
-
-    const juce::Graphics::ScopedSaveState callerState (g);
-    // Images are drawn at the current colour's opacity.
-    g.setColour (juce::Colours::white);
-    g.drawImageAt (picture.getClippedImage (visible), visible.getX(), visible.getY());
-}
-
 /** A width x height picture in `store`, which grows to hold it when it is smaller. No alpha
     channel: copying the picture is then a plain copy of every pixel, where an alpha channel
     would have every pixel blended. Not cleared, as every pixel gets painted before it is shown.
@@ -30,6 +17,14 @@ juce::Image opaquePictureIn (juce::Image& store, int width, int height)
                              false, juce::SoftwareImageType());
 
     return store.getClippedImage ({ width, height });
+}
+
+/** Paints through g at the display's scale, as the window's own paint goes, so that a picture
+    holds the display's pixels. */
+void scaleToDisplay (juce::Graphics& g, float scale)
+{
+    if (! juce::exactlyEqual (scale, 1.0f))
+        g.addTransform (juce::AffineTransform::scale (scale));
 }
 } // namespace
 
@@ -80,27 +75,42 @@ void PanelPicture::draw (juce::Graphics& g, int width, int height, juce::uint32 
     if (width <= 0 || height <= 0)
         return;
 
-    if (! juce::exactlyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+    // A renderer that keeps its transform to itself gets pictures only where one unit is one
+    // pixel, and has them copied in its own units.
+    const auto grid = DevicePixels::gridOf (g);
+    const auto scale = grid ? grid->scale : g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! grid && (DevicePixels::canReadGrid (g) || ! juce::exactlyEqual (scale, 1.0f)))
     {
         drawWithoutPictures (g, paintBackground);
         return;
     }
 
+    // A paint that reaches past the window's pixels (the window painted on its own onto a larger
+    // canvas, or a shift that rounds its edge outwards) would leave those pixels as they were,
+    // where painting afresh fills them.
+    const juce::Rectangle<int> window { width, height };
+    const auto reach = grid ? DevicePixels::clipBounds (g, *grid) : g.getClipBounds();
+    if (! DevicePixels::Grid { scale, {} }.pixelsOf (window).contains (reach))
+    {
+        panelPaintsItself = true;
+        paintBackground (g);
+        return;
+    }
+
     panelPaintsItself = false;
 
-    if (! holdsPictureOf (width, height) || pictureLook != look)
+    if (! holdsPictureOf (width, height, scale) || pictureLook != look)
     {
-        background = opaquePictureIn (backgroundStore, width, height);
+        paintBackgroundPicture (width, height, scale, paintBackground);
         pictureLook = look;
-        juce::Graphics backgroundGraphics (background);
-        paintBackground (backgroundGraphics);
-
-        picture = opaquePictureIn (pictureStore, width, height);
-        stale = picture.getBounds();
     }
 
     paintStaleParts();
-    copyVisiblePart (g, picture);
+
+    if (grid)
+        DevicePixels::drawOneToOne (g, *grid, picture);
+    else
+        DevicePixels::drawVisiblePart (g, picture);
 }
 
 void PanelPicture::drawWithoutPictures (juce::Graphics& g, const Painter& paintBackground)
@@ -110,9 +120,26 @@ void PanelPicture::drawWithoutPictures (juce::Graphics& g, const Painter& paintB
     paintBackground (g);
 }
 
-bool PanelPicture::holdsPictureOf (int width, int height) const noexcept
+bool PanelPicture::holdsPictureOf (int width, int height, float scale) const noexcept
 {
-    return picture.isValid() && picture.getWidth() == width && picture.getHeight() == height;
+    return picture.isValid() && pictureWindow == juce::Rectangle<int> { width, height } && juce::exactlyEqual (pictureScale, scale);
+}
+
+void PanelPicture::paintBackgroundPicture (int width, int height, float scale, const Painter& paintBackground)
+{
+    pictureWindow = { width, height };
+    pictureScale = scale;
+    const auto pixels = DevicePixels::Grid { scale, {} }.pixelsOf (pictureWindow);
+
+    background = opaquePictureIn (backgroundStore, pixels.getWidth(), pixels.getHeight());
+    {
+        juce::Graphics g (background);
+        scaleToDisplay (g, scale);
+        paintBackground (g);
+    }
+
+    picture = opaquePictureIn (pictureStore, pixels.getWidth(), pixels.getHeight());
+    stale = pictureWindow;
 }
 
 void PanelPicture::paintStaleParts()
@@ -122,15 +149,22 @@ void PanelPicture::paintStaleParts()
     if (areas.isEmpty())
         return;
 
+    // Each area's device pixels, rounded outwards as the window's own clip rounds a repaint.
+    const DevicePixels::Grid grid { pictureScale, {} };
+    juce::RectangleList<int> pixels;
+    for (const auto& area : areas)
+        pixels.add (grid.pixelsOf (area));
+
     juce::Graphics g (picture);
-    if (! g.reduceClipRegion (areas))
+    if (! g.reduceClipRegion (pixels))
         return;
 
-    copyVisiblePart (g, background);
+    DevicePixels::drawVisiblePart (g, background);
 
     // As the window would: a hidden panel is not painted.
     if (panel.isVisible())
     {
+        scaleToDisplay (g, pictureScale);
         g.setOrigin (panel.getPosition());
         panel.paintEntireComponent (g, false);
     }

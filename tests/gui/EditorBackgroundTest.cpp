@@ -5,7 +5,9 @@
 #include "HeadlessDesktop.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "ScaledCanvas.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -56,29 +58,36 @@ juce::Image blankCanvas (int width, int height)
     return { juce::Image::ARGB, width, height, true, juce::SoftwareImageType() };
 }
 
-/** The window painted through a context scaled by `scale`, as on a high-density display. */
+/** The display scales of the people who use it: plain, the fractional steps of Linux desktops
+    and Windows, and a Retina Mac or a 4K monitor at 200 %. */
+constexpr float displayScales[] = { 1.0f, 1.25f, 1.5f, 2.0f };
+
+/** The whole window painted on a display of the given scale. */
 juce::Image paintWindow (juce::Component& window, float scale = 1.0f)
 {
-    auto canvas = blankCanvas (juce::roundToInt (static_cast<float> (window.getWidth()) * scale),
-                               juce::roundToInt (static_cast<float> (window.getHeight()) * scale));
-    juce::Graphics g (canvas);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    window.paintEntireComponent (g, false);
-    return canvas;
+    ScaledCanvas canvas (window, scale);
+    canvas.paint (window);
+    return canvas.image;
 }
 
 /** Where two images first differ, if they do; images of different sizes differ at the origin. */
 std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juce::Image& b)
 {
-    if (a.getBounds() != b.getBounds())
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
         return juce::Point<int> {};
 
     const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = static_cast<size_t> (a.getWidth() * pixelsA.pixelStride);
     for (int y = 0; y < a.getHeight(); ++y)
+    {
+        if (std::memcmp (pixelsA.getLinePointer (y), pixelsB.getLinePointer (y), rowBytes) == 0)
+            continue;
+
         for (int x = 0; x < a.getWidth(); ++x)
             if (pixelsA.getPixelColour (x, y) != pixelsB.getPixelColour (x, y))
                 return juce::Point<int> { x, y };
+    }
 
     return std::nullopt;
 }
@@ -89,6 +98,11 @@ std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juc
         const auto difference = firstDifference (actual, expected);                                  \
         EXPECT_FALSE (difference.has_value()) << "first different pixel at " << difference->toString(); \
     } while (false)
+
+juce::String describe (int size, float scale)
+{
+    return juce::String (size) + " at scale " + juce::String (scale);
+}
 
 /** One processor with two windows on it: the product's, and one that paints its background afresh. */
 class EditorBackground : public testing::Test
@@ -112,22 +126,25 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorBackground, PaintsTheSamePixelsFromItsPictureAtEverySizeAndLook)
+TEST_F (EditorBackground, PaintsTheSamePixelsFromItsPictureAtEverySizeScaleAndLook)
 {
     for (int size : { 490, 735, 980 })
     {
         resizeBoth (size);
-        for (const auto& look : looks)
+        for (float scale : displayScales)
         {
-            SCOPED_TRACE (juce::String (size) + ", " + look.name);
-            dialIn (processor, look);
-            tick();
+            for (const auto& look : looks)
+            {
+                SCOPED_TRACE (describe (size, scale) + ", " + look.name);
+                dialIn (processor, look);
+                tick();
 
-            const auto expected = paintWindow (reference);
-            EXPECT_SAME_PIXELS (paintWindow (*editor), expected);
-            ASSERT_TRUE (editor->panelPicture.holdsPictureOf (size, size));
-            // A second paint comes from the picture painted by the first.
-            EXPECT_SAME_PIXELS (paintWindow (*editor), expected);
+                const auto expected = paintWindow (reference, scale);
+                EXPECT_SAME_PIXELS (paintWindow (*editor, scale), expected);
+                ASSERT_TRUE (editor->panelPicture.holdsPictureOf (size, size, scale));
+                // A second paint comes from the picture painted by the first.
+                EXPECT_SAME_PIXELS (paintWindow (*editor, scale), expected);
+            }
         }
     }
 }
@@ -136,37 +153,35 @@ TEST_F (EditorBackground, AMeterTickRepaintsOnlyTheWidgetsOverThePicture)
 {
     for (int size : { 490, 735, 980 })
     {
-        SCOPED_TRACE (size);
         resizeBoth (size);
-        dialIn (processor, looks[0]);
-        tick();
-        auto window = paintWindow (*editor);
-
-        // The next reading lights the output lamp and moves both bars; the window system then
-        // repaints just the four widgets' areas, the window's own paint clipped to them.
-        processor.inputLevelDb.store (-2.0f);
-        processor.outputLevelDb.store (3.0f);
-        tick();
-        juce::RectangleList<int> dirty;
-        for (auto* widget : std::initializer_list<juce::Component*> { &editor->inputLevelMeter, &editor->inputClipLamp,
-                                                                      &editor->outputLevelMeter, &editor->outputClipLamp })
-            dirty.add (widget->getBounds());
+        for (float scale : displayScales)
         {
-            juce::Graphics g (window);
-            g.reduceClipRegion (dirty);
-            editor->paintEntireComponent (g, false);
-        }
+            SCOPED_TRACE (describe (size, scale));
+            dialIn (processor, looks[0]);
+            tick();
+            ScaledCanvas window (*editor, scale);
+            window.paint (*editor);
 
-        EXPECT_SAME_PIXELS (window, paintWindow (reference));
+            // The next reading lights the output lamp and moves both bars; the window system then
+            // repaints just the four widgets' areas, the window's own paint clipped to them.
+            processor.inputLevelDb.store (-2.0f);
+            processor.outputLevelDb.store (3.0f);
+            tick();
+            juce::RectangleList<int> dirty;
+            for (auto* widget : std::initializer_list<juce::Component*> { &editor->inputLevelMeter, &editor->inputClipLamp,
+                                                                          &editor->outputLevelMeter, &editor->outputClipLamp })
+                dirty.add (widget->getBounds());
+            window.paint (*editor, dirty);
+
+            EXPECT_SAME_PIXELS (window.image, paintWindow (reference, scale));
+            EXPECT_TRUE (editor->panelPicture.holdsPictureOf (size, size, scale));
+        }
     }
 }
 
 TEST_F (EditorBackground, AControlChangeRepaintsJustItsAreaIntoThePicture)
 {
-    headless::Window window { *editor }; // records what the window system is asked to repaint
-    dialIn (processor, looks[0]);
-    tick();
-    auto canvas = paintWindow (*editor);
+    headless::Window host { *editor }; // records what the window system is asked to repaint
 
     struct Change
     {
@@ -175,100 +190,213 @@ TEST_F (EditorBackground, AControlChangeRepaintsJustItsAreaIntoThePicture)
     };
     const Change changes[] = { { "reverse mix", 0.9f }, { "input gain", 7.5f }, { "output gain", -11.0f },
                                { "engaged", 0.0f }, { "reverse mix", 0.0f }, { "engaged", 1.0f } };
-    for (const auto& change : changes)
+
+    for (float scale : displayScales)
     {
-        SCOPED_TRACE (juce::String (change.id) + " to " + juce::String (change.value));
-        window.peer().repaintedAreas.clear();
-        setParameter (processor, change.id, change.value);
-        ASSERT_FALSE (window.peer().repaintedAreas.empty());
+        dialIn (processor, looks[0]);
+        tick();
+        ScaledCanvas window (*editor, scale);
+        window.paint (*editor);
 
-        juce::RectangleList<int> dirty;
-        for (const auto& area : window.peer().repaintedAreas)
-            dirty.add (area);
+        for (const auto& change : changes)
         {
-            juce::Graphics g (canvas);
-            g.reduceClipRegion (dirty);
-            editor->paintEntireComponent (g, false);
-        }
+            SCOPED_TRACE (juce::String (change.id) + " to " + juce::String (change.value) + " at scale " + juce::String (scale));
+            host.peer().repaintedAreas.clear();
+            setParameter (processor, change.id, change.value);
+            ASSERT_FALSE (host.peer().repaintedAreas.empty());
 
-        EXPECT_SAME_PIXELS (canvas, paintWindow (reference));
+            juce::RectangleList<int> dirty;
+            for (const auto& area : host.peer().repaintedAreas)
+                dirty.add (area);
+            window.paint (*editor, dirty);
+
+            EXPECT_SAME_PIXELS (window.image, paintWindow (reference, scale));
+        }
     }
 }
 
 TEST_F (EditorBackground, FollowsEveryChangeOfSize)
 {
+    for (float scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        dialIn (processor, looks[0]);
+        tick();
+        ASSERT_EQ (editor->getWidth(), 735);
+        EXPECT_SAME_PIXELS (paintWindow (*editor, scale), paintWindow (reference, scale));
+
+        // The resize button's cycle, then a size set from outside as a state restore or host does
+        // it, and back to where it opened.
+        struct Step
+        {
+            int size;
+            bool byButton;
+        };
+        for (const auto& step : { Step { 490, true }, Step { 980, true }, Step { 735, true }, Step { 980, false }, Step { 735, false } })
+        {
+            const auto size = step.size;
+            SCOPED_TRACE (size);
+            for (auto* window : { editor.get(), static_cast<EqAudioProcessorEditor*> (&reference) })
+            {
+                if (step.byButton)
+                    window->buttonClicked (&window->resizeButton);
+                else
+                    window->setSize (size, size);
+
+                ASSERT_EQ (window->getWidth(), size);
+            }
+
+            EXPECT_SAME_PIXELS (paintWindow (*editor, scale), paintWindow (reference, scale));
+            EXPECT_TRUE (editor->panelPicture.holdsPictureOf (size, size, scale));
+        }
+    }
+}
+
+TEST_F (EditorBackground, FollowsEveryChangeOfScale)
+{
+    // A window moved between displays, or a host changing its scale, with the controls moving
+    // in between: each scale's picture is painted anew, nothing of another scale or an older
+    // look shows.
+    const std::pair<float, float> steps[] = { { 2.0f, 0.2f }, { 1.5f, 0.5f }, { 2.0f, 0.9f }, { 1.25f, 0.0f }, { 1.0f, 0.4f }, { 2.0f, 0.4f } };
     dialIn (processor, looks[0]);
     tick();
-    ASSERT_EQ (editor->getWidth(), 735);
     EXPECT_SAME_PIXELS (paintWindow (*editor), paintWindow (reference));
 
-    // The resize button's cycle, then a size set from outside, as a state restore or host does.
-    struct Step
+    for (const auto& [scale, mix] : steps)
     {
-        int size;
-        bool byButton;
-    };
-    for (const auto& step : { Step { 490, true }, Step { 980, true }, Step { 735, true }, Step { 980, false } })
-    {
-        const auto size = step.size;
-        SCOPED_TRACE (size);
-        for (auto* window : { editor.get(), static_cast<EqAudioProcessorEditor*> (&reference) })
-        {
-            if (step.byButton)
-                window->buttonClicked (&window->resizeButton);
-            else
-                window->setSize (size, size);
-
-            ASSERT_EQ (window->getWidth(), size);
-        }
-
-        EXPECT_SAME_PIXELS (paintWindow (*editor), paintWindow (reference));
-        EXPECT_TRUE (editor->panelPicture.holdsPictureOf (size, size));
+        SCOPED_TRACE (juce::String (scale) + ", mix " + juce::String (mix));
+        setParameter (processor, "reverse mix", mix);
+        EXPECT_SAME_PIXELS (paintWindow (*editor, scale), paintWindow (reference, scale));
+        EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, scale));
+        EXPECT_FALSE (editor->panelPicture.holdsPictureOf (735, 735, scale == 2.0f ? 1.5f : 2.0f));
     }
+}
+
+/** What the editor shows when a parent window places it at an offset, on a display of the
+    given scale: just the editor's area, and whether it kept its picture for that paint. (Taking
+    the editor out of the parent again releases the picture, as JUCE releases cached images.) */
+struct PaintedInParent
+{
+    juce::Image shown;
+    bool fromPicture;
+};
+
+PaintedInParent paintedInParent (EqAudioProcessorEditor& editor, juce::Point<int> offset, float scale)
+{
+    juce::Component parent;
+    parent.setSize (editor.getWidth() + offset.x, editor.getHeight() + offset.y);
+    parent.addAndMakeVisible (editor);
+    editor.setTopLeftPosition (offset);
+
+    const auto painted = paintWindow (parent, scale);
+    const auto fromPicture = editor.panelPicture.holdsPictureOf (editor.getWidth(), editor.getHeight(), scale);
+    parent.removeChildComponent (&editor);
+    editor.setTopLeftPosition (0, 0);
+
+    const auto area = ScaledCanvas (parent, scale).devicePixels (editor.getBounds().withPosition (offset));
+    auto editorArea = blankCanvas (area.getWidth(), area.getHeight());
+    juce::Graphics g (editorArea);
+    g.drawImageAt (painted.getClippedImage (area), 0, 0);
+    return { editorArea, fromPicture };
 }
 
 TEST_F (EditorBackground, ShowsTheSamePixelsWhereverItsParentPlacesIt)
 {
-    // A host or the Standalone's window may put the editor below a bar or beside a border. The
-    // picture is painted at the editor's own origin, so it shows what painting afresh shows
-    // there. (Painting afresh at another offset is not always the same: the renderer adds the
-    // offset to every path point in single precision, which now and then moves an edge by a
-    // sub-pixel step and so changes a few edge pixels.)
+    // A host or the Standalone's window may put the editor below a bar or beside a border. On a
+    // whole device pixel the picture is painted at the editor's own origin and copied there, so
+    // it shows what painting afresh shows at the origin. (Painting afresh at another offset is
+    // not always the same: the renderer adds the offset to every path point in single
+    // precision, which now and then moves an edge by a sub-pixel step and so changes a few edge
+    // pixels.)
     dialIn (processor, looks[0]);
     tick();
-    const auto expected = paintWindow (reference);
 
-    for (auto offset : { juce::Point<int> { 0, 37 }, juce::Point<int> { 13, 29 }, juce::Point<int> { 201, 3 } })
+    for (float scale : { 1.0f, 2.0f })
     {
-        SCOPED_TRACE (offset.toString());
-        juce::Component hostWindow;
-        hostWindow.setSize (editor->getWidth() + offset.x, editor->getHeight() + offset.y);
-        hostWindow.addAndMakeVisible (*editor);
-        editor->setTopLeftPosition (offset);
-
-        const auto shown = paintWindow (hostWindow).getClippedImage (editor->getBounds());
-        auto editorArea = blankCanvas (editor->getWidth(), editor->getHeight());
+        const auto expected = paintWindow (reference, scale);
+        for (auto offset : { juce::Point<int> { 0, 37 }, juce::Point<int> { 13, 29 }, juce::Point<int> { 201, 3 } })
         {
-            juce::Graphics g (editorArea);
-            g.drawImageAt (shown, 0, 0);
+            SCOPED_TRACE (offset.toString() + " at scale " + juce::String (scale));
+            const auto painted = paintedInParent (*editor, offset, scale);
+            EXPECT_SAME_PIXELS (painted.shown, expected);
+            EXPECT_TRUE (painted.fromPicture);
         }
-        EXPECT_SAME_PIXELS (editorArea, expected);
-        hostWindow.removeChildComponent (editor.get());
     }
 }
 
-TEST_F (EditorBackground, IsPaintedSharpOnScaledDisplays)
+TEST_F (EditorBackground, PaintsAfreshWhereAPictureCannotLandOnWholeDevicePixels)
 {
+    // At 125 % an odd offset puts the editor's origin a quarter of a device pixel off the grid,
+    // where a copy would show the panel shifted. The editor then paints as the reference does.
     dialIn (processor, looks[0]);
     tick();
 
-    for (float scale : { 2.0f, 1.5f, 1.25f })
+    for (auto offset : { juce::Point<int> { 13, 29 }, juce::Point<int> { 2, 1 } })
     {
-        SCOPED_TRACE (scale);
-        EXPECT_SAME_PIXELS (paintWindow (*editor, scale), paintWindow (reference, scale));
+        SCOPED_TRACE (offset.toString());
+        const auto painted = paintedInParent (*editor, offset, 1.25f);
+        EXPECT_SAME_PIXELS (painted.shown, paintedInParent (reference, offset, 1.25f).shown);
+        EXPECT_FALSE (painted.fromPicture);
     }
 
-    // Back on a plain display, the picture is painted again and used.
-    EXPECT_SAME_PIXELS (paintWindow (*editor), paintWindow (reference));
-    EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735));
+    // Back on the grid (4 x 1.25 = 5 device pixels), the picture is painted again and used.
+    const auto painted = paintedInParent (*editor, { 4, 8 }, 1.25f);
+    EXPECT_SAME_PIXELS (painted.shown, paintWindow (reference, 1.25f));
+    EXPECT_TRUE (painted.fromPicture);
+}
+
+TEST_F (EditorBackground, PaintsAfreshThroughTransformsOtherThanAScale)
+{
+    // A host may rotate, stretch or shift a plug-in's view by a part of a pixel; a picture of
+    // device pixels cannot follow, so the editor paints as the reference does and keeps none.
+    struct Case
+    {
+        const char* name;
+        juce::AffineTransform transform;
+    };
+    const Case cases[] = {
+        { "rotated", juce::AffineTransform::rotation (0.1f, 367.0f, 367.0f) },
+        { "stretched", juce::AffineTransform::scale (1.5f, 1.25f) },
+        { "mirrored", juce::AffineTransform::scale (-2.0f, 2.0f).translated (1470.0f, 0.0f) },
+        { "half a pixel off", juce::AffineTransform::scale (2.0f).translated (0.5f, 0.0f) },
+    };
+
+    dialIn (processor, looks[0]);
+    tick();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        paintWindow (*editor, 2.0f);
+        ASSERT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, 2.0f));
+
+        auto painted = [&c] (juce::Component& window) {
+            auto canvas = blankCanvas (1470, 1470);
+            juce::Graphics g (canvas);
+            g.addTransform (c.transform);
+            window.paintEntireComponent (g, false);
+            return canvas;
+        };
+        EXPECT_SAME_PIXELS (painted (*editor), painted (reference));
+        EXPECT_FALSE (editor->panelPicture.holdsPictureOf (735, 735, 2.0f));
+    }
+}
+
+TEST_F (EditorBackground, FillsWhatAPaintReachesBeyondTheWindow)
+{
+    // The editor painted on its own onto a larger canvas: painting afresh fills the window colour
+    // beyond its edges, and so does the editor, at every scale.
+    dialIn (processor, looks[0]);
+    tick();
+    for (float scale : displayScales)
+    {
+        SCOPED_TRACE (scale);
+        paintWindow (*editor, scale);
+
+        auto painted = [scale] (juce::Component& window) {
+            ScaledCanvas canvas (window.getWidth() + 40, window.getHeight() + 40, scale);
+            canvas.paint (window, juce::Rectangle<int> { window.getWidth() + 40, window.getHeight() + 40 });
+            return canvas.image;
+        };
+        EXPECT_SAME_PIXELS (painted (*editor), painted (reference));
+    }
 }

@@ -1,0 +1,117 @@
+#include "DevicePixels.h"
+
+#include <cmath>
+
+namespace
+{
+using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+/** The software renderer's current state. The renderer keeps its state stack as a protected
+    member; a pointer to that member, named through a class derived from the renderer, reaches
+    it without relying on anything but the declared types. The class is never instantiated. */
+struct RendererState final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static SoftwareState* of (juce::Graphics& g)
+    {
+        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+        if (renderer == nullptr)
+            return nullptr;
+
+        return &*(renderer->*(&RendererState::stack));
+    }
+};
+
+/** The whole number a float holds, when it holds one that an int can hold too. */
+std::optional<int> wholeNumber (float value)
+{
+    constexpr float limit = 1 << 30;
+    if (! (std::abs (value) < limit) || ! juce::exactlyEqual (value, std::round (value)))
+        return std::nullopt;
+
+    return static_cast<int> (value);
+}
+} // namespace
+
+namespace DevicePixels
+{
+juce::Rectangle<int> Grid::pixelsOf (juce::Rectangle<int> area) const
+{
+    return area.transformedBy (juce::AffineTransform::scale (scale));
+}
+
+bool Grid::operator== (const Grid& other) const noexcept
+{
+    return juce::exactlyEqual (scale, other.scale) && origin == other.origin;
+}
+
+bool canReadGrid (juce::Graphics& g)
+{
+    return RendererState::of (g) != nullptr;
+}
+
+std::optional<Grid> gridOf (juce::Graphics& g)
+{
+    const auto* state = RendererState::of (g);
+    if (state == nullptr)
+        return std::nullopt;
+
+    const auto& transform = state->transform;
+    if (transform.isOnlyTranslated)
+        return Grid { 1.0f, transform.offset };
+
+    const auto& m = transform.complexTransform;
+    const auto uniformScale = juce::exactlyEqual (m.mat01, 0.0f) && juce::exactlyEqual (m.mat10, 0.0f)
+                              && juce::exactlyEqual (m.mat00, m.mat11) && m.mat00 > 0.0f && std::isfinite (m.mat00);
+    if (! uniformScale)
+        return std::nullopt;
+
+    const auto x = wholeNumber (m.mat02);
+    const auto y = wholeNumber (m.mat12);
+    if (! x || ! y)
+        return std::nullopt;
+
+    return Grid { m.mat00, { *x, *y } };
+}
+
+juce::Rectangle<int> clipBounds (juce::Graphics& g, const Grid& grid)
+{
+    const auto* state = RendererState::of (g);
+    if (state == nullptr || state->clip == nullptr)
+        return {};
+
+    return state->clip->getClipBounds() - grid.origin;
+}
+
+void drawOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& image, juce::Point<int> position)
+{
+    if (! canReadGrid (g))
+        return;
+
+    // Graphics saves its state lazily, on the first change made through it; setting the colour
+    // makes the save real before the transform is changed behind its back.
+    const juce::Graphics::ScopedSaveState callerState (g);
+    g.setColour (juce::Colours::white);
+
+    // For this scope the context draws in device pixels, with no transform; the saved state
+    // brings the caller's back.
+    auto* state = RendererState::of (g);
+    state->transform.isOnlyTranslated = true;
+    state->transform.isRotated = false;
+    state->transform.offset = {};
+    drawVisiblePart (g, image, grid.origin + position);
+}
+
+void drawVisiblePart (juce::Graphics& g, const juce::Image& image, juce::Point<int> at)
+{
+    const auto visible = g.getClipBounds().getIntersection (image.getBounds() + at);
+    if (visible.isEmpty())
+        return;
+
+    // Only the visible part: drawing the whole image would cost a pass over all of its rows
+    // even when the clip is a few small rectangles. Images are drawn at the current colour's
+    // opacity.
+    const juce::Graphics::ScopedSaveState callerState (g);
+    g.setColour (juce::Colours::white);
+    g.drawImageAt (image.getClippedImage (visible - at), visible.getX(), visible.getY());
+}
+} // namespace DevicePixels

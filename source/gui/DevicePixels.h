@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+/** Where a graphics context puts its pixels on the device it draws onto, so that a picture kept
+    at the device's own resolution can be drawn one to one instead of being painted again.
+
+    Only JUCE's software renderer can tell: it paints every window on Linux and every
+    juce::Image. Other renderers (CoreGraphics, Direct2D) keep their transform to themselves,
+    and their callers get nothing here. */
+namespace DevicePixels
+{
+/** A context that maps user space onto device pixels by a uniform scale and then a shift by
+    whole pixels: a user point p lands on device point p * scale + origin. */
+struct Grid
+{
+    float scale = 1.0f;
+    juce::Point<int> origin;
+
+    /** The device pixels, counted from `origin`, that a user-space area touches: rounded
+        outwards, as the renderer rounds a component's clip. */
+    juce::Rectangle<int> pixelsOf (juce::Rectangle<int> area) const;
+
+    bool operator== (const Grid& other) const noexcept;
+};
+
+/** True when g's renderer lets its grid be read: JUCE's software renderer. */
+bool canReadGrid (juce::Graphics& g);
+
+/** g's grid right now; nothing when g is not software-rendered, or rotates, skews or stretches,
+    or shifts by a part of a pixel. */
+std::optional<Grid> gridOf (juce::Graphics& g);
+
+/** The device pixels that g may still paint, counted from the grid's origin. `grid` is gridOf (g). */
+juce::Rectangle<int> clipBounds (juce::Graphics& g, const Grid& grid);
+
+/** Draws the part of `image` that g's clip lets through, its pixel (0, 0) on the device pixel
+    `grid.origin + position`, with no resampling: each pixel of the image replaces or blends
+    with exactly one device pixel. `grid` is gridOf (g). */
+void drawOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& image, juce::Point<int> position = {});
+
+/** Draws the part of `image` that g's clip lets through, its pixel (0, 0) at g's point `at`, at
+    full opacity: one to one wherever g maps one unit to one pixel by a whole-pixel shift. */
+void drawVisiblePart (juce::Graphics& g, const juce::Image& image, juce::Point<int> at = {});
+} // namespace DevicePixels

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** A window painted the way JUCE's Linux window system paints it on a display of a given scale:
+    onto a canvas of the window's size times the scale, clipped to the areas to repaint in device
+    pixels (each rounded outwards), and then through a scaling transform. */
+class ScaledCanvas
+{
+public:
+    ScaledCanvas (int width, int height, float displayScale)
+        : scale (displayScale),
+          image (juce::Image::ARGB, juce::jmax (1, devicePixels ({ width, height }).getWidth()),
+                 juce::jmax (1, devicePixels ({ width, height }).getHeight()), true, juce::SoftwareImageType())
+    {
+    }
+
+    ScaledCanvas (const juce::Component& window, float displayScale)
+        : ScaledCanvas (window.getWidth(), window.getHeight(), displayScale)
+    {
+    }
+
+    /** The device pixels that a window area covers, rounded outwards as the window system rounds a repaint. */
+    juce::Rectangle<int> devicePixels (juce::Rectangle<int> area) const { return area * scale; }
+
+    /** Paints the window where it overlaps `areas`, given in the window's coordinates. */
+    void paint (juce::Component& window, const juce::RectangleList<int>& areas)
+    {
+        juce::RectangleList<int> pixels;
+        for (const auto& area : areas)
+            pixels.add (devicePixels (area));
+
+        juce::Graphics g (image);
+        if (! g.reduceClipRegion (pixels))
+            return;
+
+        g.addTransform (juce::AffineTransform::scale (scale));
+        window.paintEntireComponent (g, false);
+    }
+
+    /** Paints all of the window. */
+    void paint (juce::Component& window) { paint (window, window.getLocalBounds()); }
+
+    const float scale;
+    juce::Image image;
+};
