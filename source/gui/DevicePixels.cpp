@@ -1,6 +1,7 @@
 #include "DevicePixels.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -20,6 +21,32 @@ struct RendererState final : juce::LowLevelGraphicsSoftwareRenderer
         return &*(renderer->*(&RendererState::stack));
     }
 };
+
+/** Copies the rows of an opaque picture into the device image where the clip lets them
+    through, when the clip is a list of rectangles and both images have one pixel format: for
+    opaque pixels that is exactly what the renderer's drawing gives, without its per-pixel
+    blending, several times faster for a whole window. False, having copied nothing, otherwise. */
+bool copyRows (SoftwareState& state, const juce::Image& picture, juce::Point<int> at)
+{
+    using Rectangles = SoftwareState::RectangleListRegionType;
+    const auto* clip = dynamic_cast<const Rectangles*> (state.clip.get());
+    if (clip == nullptr || ! state.image.isValid() || state.image.getFormat() != picture.getFormat())
+        return false;
+
+    const auto reach = (picture.getBounds() + at).getIntersection (state.image.getBounds());
+    const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
+
+    for (auto area : clip->clip)
+    {
+        area = area.getIntersection (reach);
+        const auto rowBytes = static_cast<size_t> (area.getWidth() * source.pixelStride);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            std::memcpy (device.getPixelPointer (area.getX(), y), source.getPixelPointer (area.getX() - at.x, y - at.y), rowBytes);
+    }
+
+    return true;
+}
 
 /** The whole number a float holds, when it holds one that an int can hold too. */
 std::optional<int> wholeNumber (float value)
@@ -82,9 +109,20 @@ juce::Rectangle<int> clipBounds (juce::Graphics& g, const Grid& grid)
     return state->clip->getClipBounds() - grid.origin;
 }
 
-void drawOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& image, juce::Point<int> position)
+juce::Image::PixelFormat deviceFormat (juce::Graphics& g)
 {
-    if (! canReadGrid (g))
+    const auto* state = RendererState::of (g);
+    return state != nullptr ? state->image.getFormat() : juce::Image::UnknownFormat;
+}
+
+void copyOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& picture, juce::Point<int> position)
+{
+    auto* state = RendererState::of (g);
+    if (state == nullptr)
+        return;
+
+    const auto at = grid.origin + position;
+    if (copyRows (*state, picture, at))
         return;
 
     // Graphics saves its state lazily, on the first change made through it; setting the colour
@@ -94,11 +132,11 @@ void drawOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& image
 
     // For this scope the context draws in device pixels, with no transform; the saved state
     // brings the caller's back.
-    auto* state = RendererState::of (g);
+    state = RendererState::of (g);
     state->transform.isOnlyTranslated = true;
     state->transform.isRotated = false;
     state->transform.offset = {};
-    drawVisiblePart (g, image, grid.origin + position);
+    drawVisiblePart (g, picture, at);
 }
 
 void drawVisiblePart (juce::Graphics& g, const juce::Image& image, juce::Point<int> at)

@@ -33,13 +33,20 @@ bool canReadGrid (juce::Graphics& g);
     or shifts by a part of a pixel. */
 std::optional<Grid> gridOf (juce::Graphics& g);
 
-/** The device pixels that g may still paint, counted from the grid's origin. `grid` is gridOf (g). */
+/** Bounds of the device pixels that g may still paint, counted from the grid's origin: exact
+    for a clip made of rectangles, the whole device for one shaped by a path. `grid` is gridOf (g). */
 juce::Rectangle<int> clipBounds (juce::Graphics& g, const Grid& grid);
 
-/** Draws the part of `image` that g's clip lets through, its pixel (0, 0) on the device pixel
-    `grid.origin + position`, with no resampling: each pixel of the image replaces or blends
-    with exactly one device pixel. `grid` is gridOf (g). */
-void drawOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& image, juce::Point<int> position = {});
+/** The pixel format of the image that g paints onto; UnknownFormat when g's renderer keeps it
+    to itself. A picture of that format is copied onto it without conversion. */
+juce::Image::PixelFormat deviceFormat (juce::Graphics& g);
+
+/** Copies the part of `picture`, an image whose every pixel is opaque, that g's clip lets
+    through, its pixel (0, 0) on the device pixel `grid.origin + position`: each pixel replaces
+    exactly one device pixel, with no resampling. Rows are copied as they are where the clip is
+    a list of rectangles and the picture has the device's pixel format; otherwise the renderer
+    draws it, to the same result. `grid` is gridOf (g). */
+void copyOneToOne (juce::Graphics& g, const Grid& grid, const juce::Image& picture, juce::Point<int> position = {});
 
 /** Draws the part of `image` that g's clip lets through, its pixel (0, 0) at g's point `at`, at
     full opacity: one to one wherever g maps one unit to one pixel by a whole-pixel shift. */

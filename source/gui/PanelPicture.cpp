@@ -6,17 +6,25 @@
 
 namespace
 {
-/** A width x height picture in `store`, which grows to hold it when it is smaller. No alpha
-    channel: copying the picture is then a plain copy of every pixel, where an alpha channel
-    would have every pixel blended. Not cleared, as every pixel gets painted before it is shown.
+/** A width x height picture of the given format in `store`, which is made anew when it is
+    smaller or of another format. Not cleared, as every pixel gets painted before it is shown.
     Software rendering, as on screen. */
-juce::Image opaquePictureIn (juce::Image& store, int width, int height)
+juce::Image opaquePictureIn (juce::Image& store, int width, int height, juce::Image::PixelFormat format)
 {
-    if (store.getWidth() < width || store.getHeight() < height)
-        store = juce::Image (juce::Image::RGB, juce::jmax (width, store.getWidth()), juce::jmax (height, store.getHeight()),
-                             false, juce::SoftwareImageType());
+    if (store.getWidth() < width || store.getHeight() < height || store.getFormat() != format)
+        store = juce::Image (format, juce::jmax (width, store.getWidth()), juce::jmax (height, store.getHeight()), false,
+                             juce::SoftwareImageType());
 
     return store.getClippedImage ({ width, height });
+}
+
+/** The pictures' pixel format for a window painted through g: the device's own where it is
+    RGB or ARGB, so that a copy moves rows as they are; otherwise RGB, as an opaque picture
+    needs no alpha channel. */
+juce::Image::PixelFormat pictureFormatFor (juce::Graphics& g)
+{
+    const auto format = DevicePixels::deviceFormat (g);
+    return format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
 }
 
 /** Paints through g at the display's scale, as the window's own paint goes, so that a picture
@@ -99,16 +107,17 @@ void PanelPicture::draw (juce::Graphics& g, int width, int height, juce::uint32 
 
     panelPaintsItself = false;
 
-    if (! holdsPictureOf (width, height, scale) || pictureLook != look)
+    const auto format = pictureFormatFor (g);
+    if (! holdsPictureOf (width, height, scale) || pictureLook != look || picture.getFormat() != format)
     {
-        paintBackgroundPicture (width, height, scale, paintBackground);
+        paintBackgroundPicture (width, height, scale, format, paintBackground);
         pictureLook = look;
     }
 
     paintStaleParts();
 
     if (grid)
-        DevicePixels::drawOneToOne (g, *grid, picture);
+        DevicePixels::copyOneToOne (g, *grid, picture);
     else
         DevicePixels::drawVisiblePart (g, picture);
 }
@@ -125,20 +134,21 @@ bool PanelPicture::holdsPictureOf (int width, int height, float scale) const noe
     return picture.isValid() && pictureWindow == juce::Rectangle<int> { width, height } && juce::exactlyEqual (pictureScale, scale);
 }
 
-void PanelPicture::paintBackgroundPicture (int width, int height, float scale, const Painter& paintBackground)
+void PanelPicture::paintBackgroundPicture (int width, int height, float scale, juce::Image::PixelFormat format,
+                                           const Painter& paintBackground)
 {
     pictureWindow = { width, height };
     pictureScale = scale;
     const auto pixels = DevicePixels::Grid { scale, {} }.pixelsOf (pictureWindow);
 
-    background = opaquePictureIn (backgroundStore, pixels.getWidth(), pixels.getHeight());
+    background = opaquePictureIn (backgroundStore, pixels.getWidth(), pixels.getHeight(), format);
     {
         juce::Graphics g (background);
         scaleToDisplay (g, scale);
         paintBackground (g);
     }
 
-    picture = opaquePictureIn (pictureStore, pixels.getWidth(), pixels.getHeight());
+    picture = opaquePictureIn (pictureStore, pixels.getWidth(), pixels.getHeight(), format);
     stale = pictureWindow;
 }
 
@@ -159,7 +169,8 @@ void PanelPicture::paintStaleParts()
     if (! g.reduceClipRegion (pixels))
         return;
 
-    DevicePixels::drawVisiblePart (g, background);
+    if (const auto pictureGrid = DevicePixels::gridOf (g))
+        DevicePixels::copyOneToOne (g, *pictureGrid, background);
 
     // As the window would: a hidden panel is not painted.
     if (panel.isVisible())

@@ -49,7 +49,7 @@ public:
 private:
     class PanelRepaints;
 
-    void paintBackgroundPicture (int width, int height, float scale, const Painter& paintBackground);
+    void paintBackgroundPicture (int width, int height, float scale, juce::Image::PixelFormat format, const Painter& paintBackground);
     void paintStaleParts();
     void releasePictures();
 

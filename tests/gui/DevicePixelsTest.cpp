@@ -78,49 +78,91 @@ TEST (DevicePixels, RoundsAreasOutwardsAsTheRendererClips)
     EXPECT_EQ ((DevicePixels::Grid { 2.0f, {} }.pixelsOf ({ 3, 5, 7, 9 })), juce::Rectangle<int> (6, 10, 14, 18));
 }
 
-TEST (DevicePixels, DrawsAPictureOneToOneThroughAScaledContextsClip)
+TEST (DevicePixels, CopiesAPictureOneToOneThroughAScaledContextsClip)
 {
-    // A picture of device pixels with a different colour in every pixel: any resampling or
-    // off-by-one placement changes what lands.
-    auto picture = canvas (40, 30);
-    for (int y = 0; y < picture.getHeight(); ++y)
-        for (int x = 0; x < picture.getWidth(); ++x)
-            picture.setPixelAt (x, y, juce::Colour (static_cast<juce::uint8> (x * 6), static_cast<juce::uint8> (y * 8), 200));
-
-    auto target = canvas (100, 80);
+    // Rows are copied as they are where they can be, and the renderer draws the picture
+    // otherwise: through a clip that is not a list of rectangles, or onto another pixel format.
+    struct Case
     {
-        juce::Graphics g (target);
-        g.reduceClipRegion (juce::Rectangle<int> { 12, 14, 30, 20 }); // device pixels, as a window's repaint area
-        g.setOrigin (-2, 0);
-        g.addTransform (juce::AffineTransform::scale (1.5f));
-        g.setOrigin (6, 4); // device (7, 6)
+        const char* name;
+        juce::Image::PixelFormat pictureFormat;
+        bool clipAsPath;
+    };
+    const Case cases[] = { { "rows copied", juce::Image::ARGB, false },
+                           { "through a path clip", juce::Image::ARGB, true },
+                           { "RGB onto ARGB", juce::Image::RGB, false } };
 
-        const auto grid = DevicePixels::gridOf (g);
-        ASSERT_TRUE (grid.has_value());
-        EXPECT_EQ (grid->origin, juce::Point<int> (7, 6));
-        EXPECT_EQ (DevicePixels::clipBounds (g, *grid), juce::Rectangle<int> (5, 8, 30, 20));
+    const juce::Rectangle<int> repaintArea { 12, 14, 30, 20 }; // device pixels, as a window's repaint area
+    const juce::Point<int> pictureAt { 8, 8 };
+    const juce::Rectangle<int> square { 13, 15, 2, 2 };
 
-        DevicePixels::drawOneToOne (g, *grid, picture, { 1, 2 });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
 
-        // The caller's transform is back: a unit square covers 1.5 x 1.5 device pixels from (13, 15).
-        g.setColour (juce::Colours::black);
-        g.fillRect (juce::Rectangle<float> (4.0f, 6.0f, 1.0f, 1.0f));
-    }
+        // An opaque picture with a different colour in every pixel: any resampling or
+        // off-by-one placement changes what lands.
+        juce::Image picture (c.pictureFormat, 40, 30, false, juce::SoftwareImageType());
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                picture.setPixelAt (x, y, juce::Colour (static_cast<juce::uint8> (x * 6), static_cast<juce::uint8> (y * 8), 200));
 
-    for (int y = 0; y < target.getHeight(); ++y)
-        for (int x = 0; x < target.getWidth(); ++x)
+        auto target = canvas (100, 80);
         {
-            const juce::Point<int> device { x, y };
-            const auto inClip = juce::Rectangle<int> { 12, 14, 30, 20 }.contains (device);
-            const auto source = device - juce::Point<int> { 8, 8 };
-            const auto inPicture = picture.getBounds().contains (source);
-            const auto underSquare = juce::Rectangle<int> { 13, 15, 2, 2 }.contains (device);
-            if (underSquare)
-                continue;
+            juce::Graphics g (target);
+            if (c.clipAsPath)
+            {
+                juce::Path area;
+                area.addRectangle (repaintArea);
+                g.reduceClipRegion (area);
+            }
+            else
+            {
+                g.reduceClipRegion (repaintArea);
+            }
+            g.setOrigin (-2, 0);
+            g.addTransform (juce::AffineTransform::scale (1.5f));
+            g.setOrigin (6, 4); // device (7, 6)
 
-            const auto expected = inClip && inPicture ? picture.getPixelAt (source.x, source.y) : juce::Colours::transparentBlack;
-            ASSERT_EQ (target.getPixelAt (x, y), expected) << "at " << device.toString();
+            const auto grid = DevicePixels::gridOf (g);
+            ASSERT_TRUE (grid.has_value());
+            EXPECT_EQ (grid->origin, juce::Point<int> (7, 6));
+            // A path clip reports no tighter bounds than its image's.
+            const auto clipBounds = DevicePixels::clipBounds (g, *grid);
+            EXPECT_TRUE (c.clipAsPath ? clipBounds.contains (repaintArea - grid->origin) : clipBounds == repaintArea - grid->origin)
+                << clipBounds.toString();
+
+            DevicePixels::copyOneToOne (g, *grid, picture, pictureAt - grid->origin);
+
+            // The caller's transform is back: a unit square covers 1.5 x 1.5 device pixels from (13, 15).
+            g.setColour (juce::Colours::black);
+            g.fillRect (juce::Rectangle<float> (4.0f, 6.0f, 1.0f, 1.0f));
         }
 
-    EXPECT_EQ (target.getPixelAt (13, 15), juce::Colours::black);
+        for (int y = 0; y < target.getHeight(); ++y)
+            for (int x = 0; x < target.getWidth(); ++x)
+            {
+                const juce::Point<int> device { x, y };
+                if (square.contains (device))
+                    continue;
+
+                const auto source = device - pictureAt;
+                const auto shown = repaintArea.contains (device) && picture.getBounds().contains (source);
+                const auto expected = shown ? picture.getPixelAt (source.x, source.y) : juce::Colours::transparentBlack;
+                ASSERT_EQ (target.getPixelAt (x, y), expected) << "at " << device.toString();
+            }
+
+        EXPECT_EQ (target.getPixelAt (square.getX(), square.getY()), juce::Colours::black);
+    }
+}
+
+TEST (DevicePixels, TellsTheDevicesPixelFormat)
+{
+    for (auto format : { juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel })
+    {
+        juce::Image image (format, 4, 4, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        EXPECT_EQ (DevicePixels::deviceFormat (g), format);
+    }
 }

@@ -63,9 +63,9 @@ juce::Image blankCanvas (int width, int height)
 constexpr float displayScales[] = { 1.0f, 1.25f, 1.5f, 2.0f };
 
 /** The whole window painted on a display of the given scale. */
-juce::Image paintWindow (juce::Component& window, float scale = 1.0f)
+juce::Image paintWindow (juce::Component& window, float scale = 1.0f, juce::Image::PixelFormat format = juce::Image::ARGB)
 {
-    ScaledCanvas canvas (window, scale);
+    ScaledCanvas canvas (window, scale, format);
     canvas.paint (window);
     return canvas.image;
 }
@@ -270,6 +270,22 @@ TEST_F (EditorBackground, FollowsEveryChangeOfScale)
         EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, scale));
         EXPECT_FALSE (editor->panelPicture.holdsPictureOf (735, 735, scale == 2.0f ? 1.5f : 2.0f));
     }
+}
+
+TEST_F (EditorBackground, PaintsTheSamePixelsOnWindowsWithAndWithoutAnAlphaChannel)
+{
+    // The picture takes the window's pixel format, so that a copy moves rows as they are; a
+    // window of the other format gets a picture of its own.
+    dialIn (processor, looks[2]);
+    tick();
+    for (auto format : { juce::Image::RGB, juce::Image::ARGB, juce::Image::RGB })
+        for (float scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (format == juce::Image::RGB ? "RGB" : "ARGB") + " at scale " + juce::String (scale));
+            const auto expected = paintWindow (reference, scale, format);
+            EXPECT_SAME_PIXELS (paintWindow (*editor, scale, format), expected);
+            EXPECT_SAME_PIXELS (paintWindow (*editor, scale, format), expected);
+        }
 }
 
 /** What the editor shows when a parent window places it at an offset, on a display of the

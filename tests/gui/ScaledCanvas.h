@@ -8,15 +8,17 @@
 class ScaledCanvas
 {
 public:
-    ScaledCanvas (int width, int height, float displayScale)
+    ScaledCanvas (int width, int height, float displayScale, juce::Image::PixelFormat format = juce::Image::ARGB)
         : scale (displayScale),
-          image (juce::Image::ARGB, juce::jmax (1, devicePixels ({ width, height }).getWidth()),
+          image (format, juce::jmax (1, devicePixels ({ width, height }).getWidth()),
                  juce::jmax (1, devicePixels ({ width, height }).getHeight()), true, juce::SoftwareImageType())
     {
     }
 
-    ScaledCanvas (const juce::Component& window, float displayScale)
-        : ScaledCanvas (window.getWidth(), window.getHeight(), displayScale)
+    /** `format` is the window system's: ARGB where the display offers windows with an alpha
+        channel, as most do, RGB otherwise. */
+    ScaledCanvas (const juce::Component& window, float displayScale, juce::Image::PixelFormat format = juce::Image::ARGB)
+        : ScaledCanvas (window.getWidth(), window.getHeight(), displayScale, format)
     {
     }
 
