@@ -272,6 +272,48 @@ TEST_F (EditorBackground, FollowsEveryChangeOfScale)
     }
 }
 
+/** A host's view of the editor, scaled by the host as JUCE's setScaleFactor does it (a
+    transform on the editor); the view holds all of the scaled editor, whose last column may be
+    partly covered. */
+class ScalingHostView
+{
+public:
+    explicit ScalingHostView (EqAudioProcessorEditor& e) : editor (e) { view.addAndMakeVisible (editor); }
+    ~ScalingHostView() { view.removeChildComponent (&editor); }
+
+    juce::Image paint (float hostScale, float displayScale)
+    {
+        editor.setScaleFactor (hostScale);
+        const auto area = editor.getLocalBounds().transformedBy (editor.getTransform());
+        view.setSize (area.getWidth(), area.getHeight());
+        return paintWindow (view, displayScale);
+    }
+
+private:
+    EqAudioProcessorEditor& editor;
+    juce::Component view;
+};
+
+TEST_F (EditorBackground, FollowsAHostsScaleFactor)
+{
+    // On a plain and on a 200 % display, the host changing its scale while the view stays open:
+    // the picture is kept at the product of both scales and painted anew at every change.
+    dialIn (processor, looks[0]);
+    tick();
+    ScalingHostView shown (*editor);
+    ScalingHostView expected (reference);
+
+    for (float displayScale : { 1.0f, 2.0f })
+        for (float hostScale : { 1.5f, 2.0f, 1.25f, 1.0f })
+        {
+            SCOPED_TRACE ("host " + juce::String (hostScale) + ", display " + juce::String (displayScale));
+            const auto expectedPixels = expected.paint (hostScale, displayScale);
+            EXPECT_SAME_PIXELS (shown.paint (hostScale, displayScale), expectedPixels);
+            EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, hostScale * displayScale));
+            EXPECT_SAME_PIXELS (shown.paint (hostScale, displayScale), expectedPixels);
+        }
+}
+
 TEST_F (EditorBackground, PaintsTheSamePixelsOnWindowsWithAndWithoutAnAlphaChannel)
 {
     // The picture takes the window's pixel format, so that a copy moves rows as they are; a
