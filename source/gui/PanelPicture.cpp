@@ -18,9 +18,10 @@ juce::Image opaquePictureIn (juce::Image& store, int width, int height, juce::Im
     return store.getClippedImage ({ width, height });
 }
 
-/** The pictures' pixel format for a window painted through g: the device's own where it is
+/** The picture's pixel format for a window painted through g: the device's own where it is
     RGB or ARGB, so that a copy moves rows as they are; otherwise RGB, as an opaque picture
-    needs no alpha channel. */
+    needs no alpha channel. (The background is always RGB: it is copied only where the panel
+    changed, and a quarter smaller.) */
 juce::Image::PixelFormat pictureFormatFor (juce::Graphics& g)
 {
     const auto format = DevicePixels::deviceFormat (g);
@@ -141,7 +142,7 @@ void PanelPicture::paintBackgroundPicture (int width, int height, float scale, j
     pictureScale = scale;
     const auto pixels = DevicePixels::Grid { scale, {} }.pixelsOf (pictureWindow);
 
-    background = opaquePictureIn (backgroundStore, pixels.getWidth(), pixels.getHeight(), format);
+    background = opaquePictureIn (backgroundStore, pixels.getWidth(), pixels.getHeight(), juce::Image::RGB);
     {
         juce::Graphics g (background);
         scaleToDisplay (g, scale);
