@@ -13,19 +13,21 @@
     JUCE's LV2 wrapper on Linux runs the plug-in's message thread itself, yet the host
     creates and frees the instance on a thread of its own. The parameter state's timer
     fires on that message thread and walks the same value tree the constructor fills and
-    the destructor unhooks listeners from. Parking the message thread (and every timer on
-    it) for those few moments keeps them apart.
+    the destructor unhooks listeners from. Parking the message thread keeps them apart.
 
-    The park is a message: it can only take hold while the message thread is dispatching,
-    and that is the only time a timer can run. So the wait for it is bounded: a message
-    thread that is blocked (perhaps waiting for the very thread building us) or whose loop
-    has been stopped runs no timers, and after maxWaitMs, or at once when the loop no longer
-    takes messages, the owner goes on without it. A park that arrives after its requester
-    gave up returns at once. On the message thread itself, or on a thread that already holds
-    JUCE's message-thread lock (JUCE's VST3 wrapper constructs under it), this does nothing.
+    The park is a message, and the owner waits at most maxWaitMs for the message thread to
+    take it (not at all once the loop takes no more messages), since a message thread blocked
+    on the very thread building the owner would never come. Guaranteed: once the park is taken,
+    however late, the message thread runs nothing else until the owner is built or gone. Not
+    guaranteed: when it is taken late, whatever the message thread runs before it, the
+    parameter state's timer included, may overlap the build or the teardown.
+
+    On the message thread itself, or on a thread that holds JUCE's message-thread lock, this
+    does nothing: the message thread runs no timer meanwhile.
 
     Declare it as the owner's first member: it is then built before, and destroyed after,
-    every member that touches the tree. */
+    every member that touches the tree. Nothing the owner does from acquire() to release()
+    may wait for the message thread, or the two would wait for each other. */
 class MessageThreadLifetimeLock
 {
 public:
@@ -49,33 +51,34 @@ public:
     {
         auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
-        if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager()
-            || messageManager->hasStopMessageBeenSent())
+        // Asked for already: a second park would never be finished.
+        if (park != nullptr || messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
             return;
 
         auto request = std::make_shared<Park>();
 
+        // JUCE refuses every message once the loop has been told to stop, timers' included.
         if (! juce::MessageManager::callAsync ([request] { request->holdMessageThread(); }))
             return;
 
-        if (request->waitUntilHeld())
-            park = std::move (request);
+        park = std::move (request);
+        park->waitUntilHeld();
     }
 
     /** Whether the message thread is parked for this owner right now. */
-    bool isHoldingMessageThread() const noexcept { return park != nullptr; }
+    bool isHoldingMessageThread() const noexcept { return park != nullptr && park->isHeld(); }
 
 private:
-    /** Shared by the requesting thread and the park message, which may outlive the owner. */
+    /** Shared by the owner and the park message, which may outlive the owner. */
     class Park
     {
     public:
-        /** Runs on the message thread: stays until finish(), unless the requester gave up. */
+        /** Runs on the message thread: stays until finish(), however late it comes. */
         void holdMessageThread()
         {
             std::unique_lock<std::mutex> lock (mutex);
 
-            if (stage != Stage::requested)
+            if (stage == Stage::finished)
                 return;
 
             stage = Stage::held;
@@ -83,17 +86,12 @@ private:
             changed.wait (lock, [this] { return stage == Stage::finished; });
         }
 
-        /** Runs on the requesting thread: true once the message thread is held, false (and
-            the request withdrawn) if it did not come within maxWaitMs. */
-        bool waitUntilHeld()
+        /** Runs on the owner's thread: returns once the message thread is held, or after
+            maxWaitMs, leaving the park to hold it whenever it comes until finish(). */
+        void waitUntilHeld()
         {
             std::unique_lock<std::mutex> lock (mutex);
-
-            if (changed.wait_for (lock, std::chrono::milliseconds (maxWaitMs), [this] { return stage == Stage::held; }))
-                return true;
-
-            stage = Stage::finished;
-            return false;
+            changed.wait_for (lock, std::chrono::milliseconds (maxWaitMs), [this] { return stage == Stage::held; });
         }
 
         void finish() noexcept
@@ -101,6 +99,12 @@ private:
             const std::lock_guard<std::mutex> lock (mutex);
             stage = Stage::finished;
             changed.notify_all();
+        }
+
+        bool isHeld() const noexcept
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return stage == Stage::held;
         }
 
     private:
@@ -111,7 +115,7 @@ private:
             finished
         };
 
-        std::mutex mutex;
+        mutable std::mutex mutex;
         std::condition_variable changed;
         Stage stage = Stage::requested;
     };

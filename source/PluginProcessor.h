@@ -25,7 +25,8 @@ inline constexpr auto engaged = "engaged";
 class EqAudioProcessor : public juce::AudioProcessor
 {
     /** First member: parks the message thread while a host builds or frees the processor
-        from another thread, until every other member is in place or gone. */
+        from another thread, until every other member is in place or gone. Nothing the
+        constructor or the destructor does may therefore wait for the message thread. */
     MessageThreadLifetimeLock lifetimeLock;
 
 public:

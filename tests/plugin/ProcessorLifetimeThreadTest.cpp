@@ -14,7 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace
@@ -138,6 +141,81 @@ TEST (MessageThreadLifetimeLock, GoesOnWithoutTheMessageThreadWhenItDoesNotCome)
                                       heldWhileRunning = lock.isHoldingMessageThread();
                                   }));
     EXPECT_TRUE (heldWhileRunning);
+}
+
+/** Waits on the calling thread until the condition holds or the time is up. */
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int i = 0; i < timeoutMs && ! condition(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    return condition();
+}
+
+/** Keeps the message thread busy with a message of its own (waiting for nobody that waits for
+    it) until the flag is set. */
+void occupyMessageThreadUntil (std::shared_ptr<std::atomic<bool>> flag)
+{
+    juce::MessageManager::callAsync ([flag]
+                                     {
+                                         const auto limitMs = std::chrono::milliseconds (hangLimit).count();
+                                         waitFor ([&] { return flag->load(); }, static_cast<int> (limitMs));
+                                     });
+}
+
+TEST (MessageThreadLifetimeLock, AParkThatComesLateHoldsUntilItsOwnerIsDone)
+{
+    // The message thread stays busy until the owner has given up waiting and gone on, so the
+    // park reaches it in the middle of the build or the teardown. From then on it must hold
+    // the message thread until the owner is done.
+    using Owner = std::optional<MessageThreadLifetimeLock>;
+    struct Phase
+    {
+        const char* name;
+        void (*prepare) (Owner&);
+        void (*start) (Owner&);
+        void (*finish) (Owner&);
+    };
+    const Phase phases[] = {
+        { "build", [] (Owner&) {}, [] (Owner& lock) { lock.emplace(); }, [] (Owner& lock) { lock->release(); } },
+        { "teardown",
+          [] (Owner& lock)
+          {
+              lock.emplace();
+              lock->release();
+          },
+          [] (Owner& lock) { lock->acquire(); },
+          [] (Owner& lock) { lock.reset(); } },
+    };
+
+    for (const auto& phase : phases)
+    {
+        SCOPED_TRACE (phase.name);
+        auto ownerWentOn = std::make_shared<std::atomic<bool>> (false);
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        bool wentOnWithout = false, heldLate = false, deliveredWhileHeld = true, deliveredWhenDone = false;
+
+        ASSERT_TRUE (runOnHostThread ([&]
+                                      {
+                                          Owner lock;
+                                          phase.prepare (lock);
+                                          occupyMessageThreadUntil (ownerWentOn);
+                                          phase.start (lock);
+                                          wentOnWithout = ! lock->isHoldingMessageThread();
+                                          *ownerWentOn = true;
+
+                                          juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+                                          heldLate = waitFor ([&] { return lock->isHoldingMessageThread(); }, 5000);
+                                          deliveredWhileHeld = delivered->load();
+
+                                          phase.finish (lock);
+                                          deliveredWhenDone = waitFor ([&] { return delivered->load(); }, 5000);
+                                      }));
+
+        EXPECT_TRUE (wentOnWithout) << "the busy message thread took the park in time after all";
+        EXPECT_TRUE (heldLate) << "the park that came late did not hold the message thread";
+        EXPECT_FALSE (deliveredWhileHeld) << "the message thread ran while the owner was still at work";
+        EXPECT_TRUE (deliveredWhenDone) << "the park was not let go when the owner was done";
+    }
 }
 
 TEST (ProcessorLifetimeThreads, BuiltAndFreedWhileTheMessageThreadWaitsForTheHostThread)
