@@ -74,7 +74,7 @@ bool runOnHostThreadWhileBlocked (std::function<void()> work)
     return false;
 }
 
-TEST (MessageThreadLifetimeLock, ParksTheMessageThreadUntilReleasedOrDestroyed)
+TEST (MessageThreadLifetimeLockThreads, ParksTheMessageThreadUntilReleasedOrDestroyed)
 {
     std::atomic<int> delivered { 0 };
     int deliveredWhileBuilding = -1, deliveredOnRelease = -1, deliveredWhileTearingDown = -1;
@@ -109,7 +109,7 @@ TEST (MessageThreadLifetimeLock, ParksTheMessageThreadUntilReleasedOrDestroyed)
     EXPECT_EQ (delivered.load(), 2) << "the lock was not let go with its owner";
 }
 
-TEST (MessageThreadLifetimeLock, DoesNothingOnTheMessageThread)
+TEST (MessageThreadLifetimeLockThreads, DoesNothingOnTheMessageThread)
 {
     // Taking the lock here would wait on ourselves; delivering a message proves we did not.
     MessageThreadLifetimeLock lock;
@@ -118,7 +118,7 @@ TEST (MessageThreadLifetimeLock, DoesNothingOnTheMessageThread)
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return delivered.load(); }));
 }
 
-TEST (MessageThreadLifetimeLock, GoesOnWithoutTheMessageThreadWhenItDoesNotCome)
+TEST (MessageThreadLifetimeLockThreads, GoesOnWithoutTheMessageThreadWhenItDoesNotCome)
 {
     bool heldWhileBlocked = true;
     ASSERT_TRUE (runOnHostThreadWhileBlocked ([&]
@@ -162,7 +162,7 @@ void occupyMessageThreadUntil (std::shared_ptr<std::atomic<bool>> flag)
                                      });
 }
 
-TEST (MessageThreadLifetimeLock, AParkThatComesLateHoldsUntilItsOwnerIsDone)
+TEST (MessageThreadLifetimeLockThreads, AParkThatComesLateHoldsUntilItsOwnerIsDone)
 {
     // The message thread stays busy until the owner has given up waiting and gone on, so the
     // park reaches it in the middle of the build or the teardown. From then on it must hold
