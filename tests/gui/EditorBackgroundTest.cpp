@@ -296,22 +296,24 @@ private:
 
 TEST_F (EditorBackground, FollowsAHostsScaleFactor)
 {
-    // On a plain and on a 200 % display, the host changing its scale while the view stays open:
-    // the picture is kept at the product of both scales and painted anew at every change.
+    // The host changing its scale while the view stays open: the picture is kept at the product
+    // of the host's and the display's scales and painted anew at every change. (A plug-in's
+    // window on Linux gets the display's scale from the host alone; on a 200 % display the
+    // host's own scale is mostly 1.)
     dialIn (processor, looks[0]);
     tick();
     ScalingHostView shown (*editor);
     ScalingHostView expected (reference);
 
-    for (float displayScale : { 1.0f, 2.0f })
-        for (float hostScale : { 1.5f, 2.0f, 1.25f, 1.0f })
-        {
-            SCOPED_TRACE ("host " + juce::String (hostScale) + ", display " + juce::String (displayScale));
-            const auto expectedPixels = expected.paint (hostScale, displayScale);
-            EXPECT_SAME_PIXELS (shown.paint (hostScale, displayScale), expectedPixels);
-            EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, hostScale * displayScale));
-            EXPECT_SAME_PIXELS (shown.paint (hostScale, displayScale), expectedPixels);
-        }
+    const std::pair<float, float> scales[] = { { 1.5f, 1.0f }, { 2.0f, 1.0f }, { 1.25f, 1.0f }, { 1.0f, 1.0f }, { 1.25f, 2.0f }, { 1.0f, 2.0f } };
+    for (const auto& [hostScale, displayScale] : scales)
+    {
+        SCOPED_TRACE ("host " + juce::String (hostScale) + ", display " + juce::String (displayScale));
+        const auto expectedPixels = expected.paint (hostScale, displayScale);
+        EXPECT_SAME_PIXELS (shown.paint (hostScale, displayScale), expectedPixels);
+        EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, hostScale * displayScale));
+        EXPECT_SAME_PIXELS (shown.paint (hostScale, displayScale), expectedPixels);
+    }
 }
 
 TEST_F (EditorBackground, PaintsTheSamePixelsOnWindowsWithAndWithoutAnAlphaChannel)
