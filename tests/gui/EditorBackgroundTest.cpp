@@ -59,7 +59,7 @@ juce::Image blankCanvas (int width, int height)
 }
 
 /** The display scales of the people who use it: plain, the fractional steps of Linux desktops
-    and Windows, and a Retina Mac or a 4K monitor at 200 %. */
+    and of hosts that scale a plug-in's view, and a 4K monitor at 200 %. */
 constexpr float displayScales[] = { 1.0f, 1.25f, 1.5f, 2.0f };
 
 /** The whole window painted on a display of the given scale. */
