@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -37,6 +38,11 @@ bool copyRows (SoftwareState& state, const juce::Image& picture, juce::Point<int
     const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData device (state.image, juce::Image::BitmapData::readWrite);
 
+    // One format can still be stored two ways: an X window's RGB image may keep 4 bytes a pixel
+    // where ours keeps 3.
+    if (device.pixelStride != source.pixelStride)
+        return false;
+
     for (auto area : clip->clip)
     {
         area = area.getIntersection (reach);
@@ -48,14 +54,16 @@ bool copyRows (SoftwareState& state, const juce::Image& picture, juce::Point<int
     return true;
 }
 
-/** The whole number a float holds, when it holds one that an int can hold too. */
-std::optional<int> wholeNumber (float value)
+/** A device coordinate split into its whole pixel and the part of a pixel past it, when it is
+    finite and within what an int can hold. The part is exact: a float minus its floor is. */
+std::optional<std::pair<int, float>> splitPixel (float value)
 {
     constexpr float limit = 1 << 30;
-    if (! (std::abs (value) < limit) || ! juce::exactlyEqual (value, std::round (value)))
+    if (! (std::abs (value) < limit))
         return std::nullopt;
 
-    return static_cast<int> (value);
+    const auto whole = std::floor (value);
+    return std::pair { static_cast<int> (whole), value - whole };
 }
 } // namespace
 
@@ -63,12 +71,23 @@ namespace DevicePixels
 {
 juce::Rectangle<int> Grid::pixelsOf (juce::Rectangle<int> area) const
 {
-    return area.transformedBy (juce::AffineTransform::scale (scale));
+    return area.transformedBy (toPixels());
+}
+
+juce::AffineTransform Grid::toPixels() const noexcept
+{
+    return juce::AffineTransform::scale (scale).translated (shift);
+}
+
+bool Grid::paintsLike (const Grid& other) const noexcept
+{
+    return juce::exactlyEqual (scale, other.scale) && juce::exactlyEqual (shift.x, other.shift.x)
+           && juce::exactlyEqual (shift.y, other.shift.y);
 }
 
 bool Grid::operator== (const Grid& other) const noexcept
 {
-    return juce::exactlyEqual (scale, other.scale) && origin == other.origin;
+    return paintsLike (other) && origin == other.origin;
 }
 
 bool canReadGrid (juce::Graphics& g)
@@ -84,7 +103,7 @@ std::optional<Grid> gridOf (juce::Graphics& g)
 
     const auto& transform = state->transform;
     if (transform.isOnlyTranslated)
-        return Grid { 1.0f, transform.offset };
+        return Grid { 1.0f, transform.offset, {} };
 
     const auto& m = transform.complexTransform;
     const auto uniformScale = juce::exactlyEqual (m.mat01, 0.0f) && juce::exactlyEqual (m.mat10, 0.0f)
@@ -92,12 +111,12 @@ std::optional<Grid> gridOf (juce::Graphics& g)
     if (! uniformScale)
         return std::nullopt;
 
-    const auto x = wholeNumber (m.mat02);
-    const auto y = wholeNumber (m.mat12);
+    const auto x = splitPixel (m.mat02);
+    const auto y = splitPixel (m.mat12);
     if (! x || ! y)
         return std::nullopt;
 
-    return Grid { m.mat00, { *x, *y } };
+    return Grid { m.mat00, { x->first, y->first }, { x->second, y->second } };
 }
 
 juce::Rectangle<int> clipBounds (juce::Graphics& g, const Grid& grid)

@@ -12,16 +12,27 @@
     and their callers get nothing here. */
 namespace DevicePixels
 {
-/** A context that maps user space onto device pixels by a uniform scale and then a shift by
-    whole pixels: a user point p lands on device point p * scale + origin. */
+/** A context that maps user space onto device pixels by a uniform scale and then a shift: a
+    user point p lands on device point p * scale + origin + shift, where origin is whole and
+    shift is the part of a pixel left over, from 0 up to (not including) 1 on each axis. A
+    picture painted through `toPixels()` holds what the context paints on the pixels from
+    `origin` on, but for a level here and there where the renderer's single-precision
+    arithmetic, with the origin added to every point, rounds an edge differently. */
 struct Grid
 {
     float scale = 1.0f;
     juce::Point<int> origin;
+    juce::Point<float> shift;
 
     /** The device pixels, counted from `origin`, that a user-space area touches: rounded
-        outwards, as the renderer rounds a component's clip. */
+        outwards, as the renderer rounds a component's clip and the window system a repaint. */
     juce::Rectangle<int> pixelsOf (juce::Rectangle<int> area) const;
+
+    /** User space onto device pixels counted from `origin`: the scale, then the shift. */
+    juce::AffineTransform toPixels() const noexcept;
+
+    /** The same scale and shift, wherever the origin lies. */
+    bool paintsLike (const Grid& other) const noexcept;
 
     bool operator== (const Grid& other) const noexcept;
 };
@@ -29,8 +40,8 @@ struct Grid
 /** True when g's renderer lets its grid be read: JUCE's software renderer. */
 bool canReadGrid (juce::Graphics& g);
 
-/** g's grid right now; nothing when g is not software-rendered, or rotates, skews or stretches,
-    or shifts by a part of a pixel. */
+/** g's grid right now; nothing when g is not software-rendered, or rotates, skews, stretches or
+    mirrors, or shifts further than an int counts pixels. */
 std::optional<Grid> gridOf (juce::Graphics& g);
 
 /** Bounds of the device pixels that g may still paint, counted from the grid's origin: exact

@@ -18,22 +18,24 @@ juce::Image opaquePictureIn (juce::Image& store, int width, int height, juce::Im
     return store.getClippedImage ({ width, height });
 }
 
-/** The picture's pixel format for a window painted through g: the device's own where it is
-    RGB or ARGB, so that a copy moves rows as they are; otherwise RGB, as an opaque picture
-    needs no alpha channel. (The background is always RGB: it is copied only where the panel
-    changed, and a quarter smaller.) */
+/** The picture's pixel format for a window painted through g: ARGB where the device is, so that
+    a copy moves rows as they are; otherwise RGB, as an opaque picture needs no alpha channel
+    (an RGB device that keeps a pixel in 4 bytes then has the picture drawn, not its rows
+    copied). The background is always RGB: it is copied only where the panel changed, and a
+    quarter smaller. */
 juce::Image::PixelFormat pictureFormatFor (juce::Graphics& g)
 {
     const auto format = DevicePixels::deviceFormat (g);
     return format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
 }
 
-/** Paints through g at the display's scale, as the window's own paint goes, so that a picture
-    holds the display's pixels. */
-void scaleToDisplay (juce::Graphics& g, float scale)
+/** Paints through g as the window's own paint goes: at the display's scale, and with the
+    window's corner as far past the picture's first pixel as it lies past a whole device pixel,
+    so that a picture holds the window's pixels. */
+void paintLikeTheWindow (juce::Graphics& g, const DevicePixels::Grid& grid)
 {
-    if (! juce::exactlyEqual (scale, 1.0f))
-        g.addTransform (juce::AffineTransform::scale (scale));
+    if (! grid.toPixels().isIdentity())
+        g.addTransform (grid.toPixels());
 }
 } // namespace
 
@@ -94,12 +96,16 @@ void PanelPicture::draw (juce::Graphics& g, int width, int height, juce::uint32 
         return;
     }
 
+    // The pictures' own grid: the window's scale and the part of a pixel its corner lies past a
+    // whole device pixel, which a copy to that whole pixel then carries over unchanged.
+    const DevicePixels::Grid shape { scale, {}, grid ? grid->shift : juce::Point<float> {} };
+
     // A paint that reaches past the window's pixels (the window painted on its own onto a larger
     // canvas, or a shift that rounds its edge outwards) would leave those pixels as they were,
     // where painting afresh fills them.
     const juce::Rectangle<int> window { width, height };
     const auto reach = grid ? DevicePixels::clipBounds (g, *grid) : g.getClipBounds();
-    if (! DevicePixels::Grid { scale, {} }.pixelsOf (window).contains (reach))
+    if (! shape.pixelsOf (window).contains (reach))
     {
         panelPaintsItself = true;
         paintBackground (g);
@@ -109,9 +115,9 @@ void PanelPicture::draw (juce::Graphics& g, int width, int height, juce::uint32 
     panelPaintsItself = false;
 
     const auto format = pictureFormatFor (g);
-    if (! holdsPictureOf (width, height, scale) || pictureLook != look || picture.getFormat() != format)
+    if (! holdsPictureOf (width, height, shape) || pictureLook != look || picture.getFormat() != format)
     {
-        paintBackgroundPicture (width, height, scale, format, paintBackground);
+        paintBackgroundPicture (width, height, shape, format, paintBackground);
         pictureLook = look;
     }
 
@@ -132,24 +138,30 @@ void PanelPicture::drawWithoutPictures (juce::Graphics& g, const Painter& paintB
 
 bool PanelPicture::holdsPictureOf (int width, int height, float scale) const noexcept
 {
-    return picture.isValid() && pictureWindow == juce::Rectangle<int> { width, height } && juce::exactlyEqual (pictureScale, scale);
+    return holdsPictureOf (width, height, DevicePixels::Grid { scale, {}, {} });
 }
 
-void PanelPicture::paintBackgroundPicture (int width, int height, float scale, juce::Image::PixelFormat format,
+bool PanelPicture::holdsPictureOf (int width, int height, const DevicePixels::Grid& grid) const noexcept
+{
+    return picture.isValid() && pictureWindow == juce::Rectangle<int> { width, height } && pictureGrid.paintsLike (grid);
+}
+
+void PanelPicture::paintBackgroundPicture (int width, int height, const DevicePixels::Grid& grid, juce::Image::PixelFormat format,
                                            const Painter& paintBackground)
 {
     pictureWindow = { width, height };
-    pictureScale = scale;
-    const auto pixels = DevicePixels::Grid { scale, {} }.pixelsOf (pictureWindow);
+    pictureGrid = { grid.scale, {}, grid.shift };
+    // Starts at pixel (0, 0): the shift is less than a pixel.
+    const auto pixels = pictureGrid.pixelsOf (pictureWindow);
 
-    background = opaquePictureIn (backgroundStore, pixels.getWidth(), pixels.getHeight(), juce::Image::RGB);
+    background = opaquePictureIn (backgroundStore, pixels.getRight(), pixels.getBottom(), juce::Image::RGB);
     {
         juce::Graphics g (background);
-        scaleToDisplay (g, scale);
+        paintLikeTheWindow (g, pictureGrid);
         paintBackground (g);
     }
 
-    picture = opaquePictureIn (pictureStore, pixels.getWidth(), pixels.getHeight(), format);
+    picture = opaquePictureIn (pictureStore, pixels.getRight(), pixels.getBottom(), format);
     stale = pictureWindow;
 }
 
@@ -161,22 +173,21 @@ void PanelPicture::paintStaleParts()
         return;
 
     // Each area's device pixels, rounded outwards as the window's own clip rounds a repaint.
-    const DevicePixels::Grid grid { pictureScale, {} };
     juce::RectangleList<int> pixels;
     for (const auto& area : areas)
-        pixels.add (grid.pixelsOf (area));
+        pixels.add (pictureGrid.pixelsOf (area));
 
     juce::Graphics g (picture);
     if (! g.reduceClipRegion (pixels))
         return;
 
-    if (const auto pictureGrid = DevicePixels::gridOf (g))
-        DevicePixels::copyOneToOne (g, *pictureGrid, background);
+    if (const auto pictureOrigin = DevicePixels::gridOf (g))
+        DevicePixels::copyOneToOne (g, *pictureOrigin, background);
 
     // As the window would: a hidden panel is not painted.
     if (panel.isVisible())
     {
-        scaleToDisplay (g, pictureScale);
+        paintLikeTheWindow (g, pictureGrid);
         g.setOrigin (panel.getPosition());
         panel.paintEntireComponent (g, false);
     }

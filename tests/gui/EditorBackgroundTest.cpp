@@ -1,15 +1,24 @@
 // The editor keeps its background (window colour and panel artwork) as a picture; these tests
-// hold it to painting exactly what painting the background afresh on every paint gives.
+// hold it to what painting the background afresh on every paint gives: pixel for pixel where the
+// renderer does the same arithmetic both ways, and to within its rounding where the editor sits
+// away from the window's corner (see expectNearlySamePixels).
 #include <gtest/gtest.h>
 
 #include "HeadlessDesktop.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "ScaledCanvas.h"
+#include "StandaloneWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -98,6 +107,40 @@ std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juc
         const auto difference = firstDifference (actual, expected);                                  \
         EXPECT_FALSE (difference.has_value()) << "first different pixel at " << difference->toString(); \
     } while (false)
+
+/** Two paints of one window where one of them had the editor's pixels painted at the editor's
+    own corner and copied to where the window puts it, and the other painted them there. The
+    renderer adds a component's offset to every point of a path in single precision, so now and
+    then an edge moves by a 256th of a pixel between the two, and a pixel on it by a level: every
+    channel of every pixel within 2 levels, and at most one pixel in 2,000 different. A picture
+    copied half a pixel or more out of place changes thousands of edge pixels by far more. */
+void expectNearlySamePixels (const juce::Image& actual, const juce::Image& expected)
+{
+    ASSERT_EQ (actual.getBounds(), expected.getBounds());
+    int different = 0;
+    int largest = 0;
+    std::optional<juce::Point<int>> worst;
+    for (int y = 0; y < actual.getHeight(); ++y)
+        for (int x = 0; x < actual.getWidth(); ++x)
+        {
+            const auto a = actual.getPixelAt (x, y);
+            const auto e = expected.getPixelAt (x, y);
+            if (a == e)
+                continue;
+
+            ++different;
+            const auto levels = std::max ({ std::abs (a.getRed() - e.getRed()), std::abs (a.getGreen() - e.getGreen()),
+                                            std::abs (a.getBlue() - e.getBlue()), std::abs (a.getAlpha() - e.getAlpha()) });
+            if (levels > largest)
+            {
+                largest = levels;
+                worst = juce::Point<int> { x, y };
+            }
+        }
+
+    EXPECT_LE (largest, 2) << "at " << (worst ? worst->toString() : juce::String());
+    EXPECT_LE (different, actual.getWidth() * actual.getHeight() / 2000);
+}
 
 juce::String describe (int size, float scale)
 {
@@ -360,7 +403,7 @@ PaintedInParent paintedInParent (EqAudioProcessorEditor& editor, juce::Point<int
     return { editorArea, fromPicture };
 }
 
-TEST_F (EditorBackground, ShowsTheSamePixelsWhereverItsParentPlacesIt)
+TEST_F (EditorBackground, ShowsTheSamePixelsWhereverAParentPlacesItOnWholeDevicePixels)
 {
     // A host or the Standalone's window may put the editor below a bar or beside a border. On a
     // whole device pixel the picture is painted at the editor's own origin and copied there, so
@@ -384,61 +427,189 @@ TEST_F (EditorBackground, ShowsTheSamePixelsWhereverItsParentPlacesIt)
     }
 }
 
-TEST_F (EditorBackground, PaintsAfreshWhereAPictureCannotLandOnWholeDevicePixels)
+namespace
 {
-    // At 125 % an odd offset puts the editor's origin a quarter of a device pixel off the grid,
-    // where a copy would show the panel shifted. The editor then paints as the reference does.
-    dialIn (processor, looks[0]);
-    tick();
-
-    for (auto offset : { juce::Point<int> { 13, 29 }, juce::Point<int> { 2, 1 } })
+/** A window on the headless desktop that is painted as a Linux window paints: the areas marked
+    for repainting since the last paint, each rounded outwards to device pixels. */
+class RepaintedWindow
+{
+public:
+    RepaintedWindow (juce::Component& content, float displayScale) : window (content), canvas (window, displayScale)
     {
-        SCOPED_TRACE (offset.toString());
-        const auto painted = paintedInParent (*editor, offset, 1.25f);
-        EXPECT_SAME_PIXELS (painted.shown, paintedInParent (reference, offset, 1.25f).shown);
-        EXPECT_FALSE (painted.fromPicture);
+        canvas.paint (window);
+        window.peer().repaintedAreas.clear();
     }
 
-    // Back on the grid (4 x 1.25 = 5 device pixels), the picture is painted again and used.
-    const auto painted = paintedInParent (*editor, { 4, 8 }, 1.25f);
-    EXPECT_SAME_PIXELS (painted.shown, paintWindow (reference, 1.25f));
-    EXPECT_TRUE (painted.fromPicture);
-}
+    /** Paints what was marked for repainting since the last paint; false when nothing was. */
+    bool paintMarkedAreas()
+    {
+        juce::RectangleList<int> marked;
+        for (const auto& area : std::exchange (window.peer().repaintedAreas, {}))
+            marked.add (area);
 
-TEST_F (EditorBackground, PaintsAfreshThroughTransformsOtherThanAScale)
+        canvas.paint (window, marked);
+        return ! marked.isEmpty();
+    }
+
+    const juce::Image& pixels() const { return canvas.image; }
+
+private:
+    headless::Window window;
+    ScaledCanvas canvas;
+};
+} // namespace
+
+TEST_F (EditorBackground, PartialRepaintsShowWhatPaintingAfreshShowsUnderEveryKindOfTransform)
 {
-    // A host may rotate, stretch or shift a plug-in's view by a part of a pixel; a picture of
-    // device pixels cannot follow, so the editor paints as the reference does and keeps none.
+    // A host may shift the editor's view by a part of a pixel, rotate, stretch, skew or mirror
+    // it. After a full paint, a meter tick and control changes repaint only their own areas, well
+    // inside the window. Where the editor's corner lies a part of a pixel past the grid, the
+    // pictures are painted with that part and used, and the window shows what painting all of
+    // it afresh shows. (Painting only those areas afresh can differ by a level here and there:
+    // the renderer resamples an image in spans that depend on the clip.) Through the other
+    // transforms no picture can land on whole device pixels, none is kept, and the window shows
+    // what a window painting afresh shows after the same paints.
     struct Case
     {
         const char* name;
         juce::AffineTransform transform;
+        float displayScale;
+        std::optional<juce::Point<float>> pictureShift;
     };
     const Case cases[] = {
-        { "rotated", juce::AffineTransform::rotation (0.1f, 367.0f, 367.0f) },
-        { "stretched", juce::AffineTransform::scale (1.5f, 1.25f) },
-        { "mirrored", juce::AffineTransform::scale (-2.0f, 2.0f).translated (1470.0f, 0.0f) },
-        { "half a pixel off", juce::AffineTransform::scale (2.0f).translated (0.5f, 0.0f) },
+        { "a quarter and three quarters of a pixel past the grid at 125 %", juce::AffineTransform::translation (0.2f, 0.6f), 1.25f,
+          juce::Point<float> { 0.25f, 0.75f } },
+        { "half a pixel past the grid at 200 %", juce::AffineTransform::translation (0.25f, 0.0f), 2.0f, juce::Point<float> { 0.5f, 0.0f } },
+        { "rotated", juce::AffineTransform::rotation (0.05f, 367.0f, 367.0f).translated (20.0f, 20.0f), 1.0f, std::nullopt },
+        { "stretched", juce::AffineTransform::scale (1.5f, 1.25f), 1.0f, std::nullopt },
+        { "skewed", juce::AffineTransform::shear (0.1f, 0.0f), 1.25f, std::nullopt },
+        { "mirrored", juce::AffineTransform::scale (-1.0f, 1.0f).translated (735.0f, 0.0f), 2.0f, std::nullopt },
     };
 
-    dialIn (processor, looks[0]);
-    tick();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        paintWindow (*editor, 2.0f);
-        ASSERT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, 2.0f));
+        dialIn (processor, looks[0]);
+        tick();
 
-        auto painted = [&c] (juce::Component& window) {
-            auto canvas = blankCanvas (1470, 1470);
-            juce::Graphics g (canvas);
-            g.addTransform (c.transform);
-            window.paintEntireComponent (g, false);
-            return canvas;
+        std::vector<std::unique_ptr<juce::Component>> views;
+        std::vector<std::unique_ptr<RepaintedWindow>> windows;
+        for (auto* window : { editor.get(), static_cast<EqAudioProcessorEditor*> (&reference) })
+        {
+            window->setTransform (c.transform);
+            auto& view = *views.emplace_back (std::make_unique<juce::Component>());
+            view.addAndMakeVisible (window);
+            const auto shown = window->getBoundsInParent();
+            ASSERT_GE (shown.getX(), 0);
+            ASSERT_GE (shown.getY(), 0);
+            view.setSize (shown.getRight(), shown.getBottom());
+            windows.push_back (std::make_unique<RepaintedWindow> (view, c.displayScale));
+        }
+        auto& shownWindow = *windows[0];
+        auto& expectedWindow = *windows[1];
+        EXPECT_SAME_PIXELS (shownWindow.pixels(), expectedWindow.pixels());
+
+        const std::function<void()> partialRepaints[] = {
+            [this] {
+                processor.inputLevelDb.store (-2.0f);
+                processor.outputLevelDb.store (3.0f);
+                tick();
+            },
+            [this] { setParameter (processor, "reverse mix", 0.9f); },
+            [this] { setParameter (processor, "input gain", 7.5f); },
         };
-        EXPECT_SAME_PIXELS (painted (*editor), painted (reference));
-        EXPECT_FALSE (editor->panelPicture.holdsPictureOf (735, 735, 2.0f));
+        for (size_t step = 0; step < std::size (partialRepaints); ++step)
+        {
+            SCOPED_TRACE ("partial repaint " + std::to_string (step));
+            partialRepaints[step]();
+            ASSERT_TRUE (shownWindow.paintMarkedAreas());
+            ASSERT_TRUE (expectedWindow.paintMarkedAreas());
+            if (c.pictureShift)
+                EXPECT_SAME_PIXELS (shownWindow.pixels(), paintWindow (*views[1], c.displayScale));
+            else
+                EXPECT_SAME_PIXELS (shownWindow.pixels(), expectedWindow.pixels());
+
+            const DevicePixels::Grid pictureGrid { c.displayScale, {}, c.pictureShift.value_or (juce::Point<float> {}) };
+            EXPECT_EQ (editor->panelPicture.holdsPictureOf (735, 735, pictureGrid), c.pictureShift.has_value());
+        }
+
+        windows.clear();
+        for (auto* window : { editor.get(), static_cast<EqAudioProcessorEditor*> (&reference) })
+        {
+            window->getParentComponent()->removeChildComponent (window);
+            window->setTransform ({});
+        }
     }
+}
+
+TEST_F (EditorBackground, MatchesPaintingAfreshInTheStandaloneWindowButForRounding)
+{
+    // The Standalone program puts the editor under its 30-unit bar: at 125 % and 175 % the
+    // editor's corner lies half a device pixel past the grid, and its first device row is shared
+    // with the bar. The pictures are painted with that half pixel and copied onto the whole
+    // device pixel before it. After a full paint, meter ticks, control changes, each change of
+    // scale, the bar going and coming back and a new window size, the window shows what
+    // painting all of it afresh shows, to within what adding the corner's offset does to the
+    // renderer's arithmetic (see expectNearlySamePixels).
+    StandaloneWindow shown (*editor);
+    StandaloneWindow expected (reference);
+
+    struct Change
+    {
+        const char* id;
+        float value;
+    };
+    const Change changes[] = { { "reverse mix", 0.9f }, { "input gain", 7.5f }, { "engaged", 0.0f }, { "reverse mix", 0.2f }, { "engaged", 1.0f } };
+
+    for (float scale : { 1.25f, 1.75f, 1.5f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        dialIn (processor, looks[0]);
+        tick();
+        resizeBoth (735);
+
+        RepaintedWindow shownWindow (shown, scale);
+        expectNearlySamePixels (shownWindow.pixels(), paintWindow (expected, scale));
+        const auto barPixels = StandaloneWindow::barHeight * scale;
+        const DevicePixels::Grid pictureGrid { scale, {}, { 0.0f, barPixels - std::floor (barPixels) } };
+        EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, pictureGrid));
+
+        for (int meterTick = 0; meterTick < 3; ++meterTick)
+        {
+            processor.inputLevelDb.store (-20.0f + 9.0f * static_cast<float> (meterTick));
+            processor.outputLevelDb.store (-6.0f + 4.5f * static_cast<float> (meterTick));
+            tick();
+            ASSERT_TRUE (shownWindow.paintMarkedAreas());
+            expectNearlySamePixels (shownWindow.pixels(), paintWindow (expected, scale));
+        }
+
+        for (const auto& change : changes)
+        {
+            SCOPED_TRACE (juce::String (change.id) + " to " + juce::String (change.value));
+            setParameter (processor, change.id, change.value);
+            ASSERT_TRUE (shownWindow.paintMarkedAreas());
+            expectNearlySamePixels (shownWindow.pixels(), paintWindow (expected, scale));
+        }
+        EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, pictureGrid));
+    }
+
+    // The input unmuted, so that the bar goes and the editor moves up onto whole pixels, and
+    // muted again; then the resize button's next size, in a window that follows it.
+    const DevicePixels::Grid underTheBar { 1.25f, {}, { 0.0f, 0.5f } };
+    for (bool barShown : { false, true })
+    {
+        SCOPED_TRACE (barShown ? "bar shown again" : "bar gone");
+        shown.showBar (barShown);
+        expected.showBar (barShown);
+        expectNearlySamePixels (paintWindow (shown, 1.25f), paintWindow (expected, 1.25f));
+        EXPECT_EQ (editor->panelPicture.holdsPictureOf (735, 735, underTheBar), barShown);
+    }
+
+    for (auto* window : { editor.get(), static_cast<EqAudioProcessorEditor*> (&reference) })
+        window->buttonClicked (&window->resizeButton);
+    ASSERT_EQ (shown.getHeight(), 490 + StandaloneWindow::barHeight);
+    expectNearlySamePixels (paintWindow (shown, 1.25f), paintWindow (expected, 1.25f));
+    EXPECT_TRUE (editor->panelPicture.holdsPictureOf (490, 490, underTheBar));
 }
 
 TEST_F (EditorBackground, FillsWhatAPaintReachesBeyondTheWindow)

@@ -4,7 +4,9 @@
 
 /** A window painted the way JUCE's Linux window system paints it on a display of a given scale:
     onto a canvas of the window's size times the scale, clipped to the areas to repaint in device
-    pixels (each rounded outwards), and then through a scaling transform. */
+    pixels (each rounded outwards), and then through a scaling transform. A canvas with an alpha
+    channel has those areas cleared first, as the window system clears them, so that what a
+    window leaves partly transparent does not pile up over repaints. */
 class ScaledCanvas
 {
 public:
@@ -31,6 +33,10 @@ public:
         juce::RectangleList<int> pixels;
         for (const auto& area : areas)
             pixels.add (devicePixels (area));
+
+        if (image.hasAlphaChannel())
+            for (const auto& area : pixels)
+                image.clear (area);
 
         juce::Graphics g (image);
         if (! g.reduceClipRegion (pixels))
