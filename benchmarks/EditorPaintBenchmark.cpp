@@ -1,16 +1,19 @@
 // What the pedal window costs to draw, software-rendered: a full paint at each window size and
 // display scale (once the pictures for that size and scale exist), the first paint after the
 // size or the scale changed (which paints them), and one meter tick (the timer's copy plus the
-// repaint of the four small widgets it marks).
+// repaint of the four small widgets it marks); then the same full paint and tick with the editor
+// in the Standalone program's window, under its 30-unit bar.
 //
-// Each paint goes as JUCE's Linux window paints: onto a canvas of the window's size times the
-// scale, clipped to the areas to repaint in device pixels (rounded outwards), then scaled.
+// Each paint is clipped as JUCE's Linux window clips it, to the areas to repaint in device pixels
+// (rounded outwards), and then scaled; the canvas holds all of the window's device pixels (JUCE's
+// own is the size of the repainted areas' bounds, placed by an offset).
 // Arguments: window size, display scale in percent.
 #include <benchmark/benchmark.h>
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "ScaledCanvas.h"
+#include "StandaloneWindow.h"
 
 #include <memory>
 
@@ -124,19 +127,18 @@ void EditorFirstPaintAtNewScale (benchmark::State& state)
     }
 }
 
-void EditorMeterTick (benchmark::State& state)
+/** Ticks the meters and repaints, in `window`, the areas the tick marks: the four widgets',
+    artwork beneath included. */
+void tickMeters (benchmark::State& state, OpenEditor& open, juce::Component& window)
 {
-    const auto size = static_cast<int> (state.range (0));
-    OpenEditor open (size);
     auto& editor = *open.editor;
-    auto canvas = canvasFor (size, state);
-    paintOnto (canvas, editor);
+    ScaledCanvas canvas (window, static_cast<float> (state.range (1)) / 100.0f);
+    paintOnto (canvas, window);
 
-    // What the window system repaints after a tick: the four widgets' areas, artwork beneath included.
     juce::RectangleList<int> dirty;
     for (auto* widget : std::initializer_list<juce::Component*> { &editor.inputLevelMeter, &editor.inputClipLamp,
                                                                   &editor.outputLevelMeter, &editor.outputClipLamp })
-        dirty.add (widget->getBounds());
+        dirty.add (window.getLocalArea (&editor, widget->getBounds()));
 
     float level = -30.0f;
     for (auto _ : state)
@@ -145,8 +147,40 @@ void EditorMeterTick (benchmark::State& state)
         open.processor->inputLevelDb.store (level);
         open.processor->outputLevelDb.store (level - 3.0f);
         editor.timerCallback();
-        paintOnto (canvas, editor, dirty);
+        paintOnto (canvas, window, dirty);
     }
+}
+
+void EditorMeterTick (benchmark::State& state)
+{
+    OpenEditor open (static_cast<int> (state.range (0)));
+    tickMeters (state, open, *open.editor);
+}
+
+/** The editor in the Standalone program's window, which puts it under a 30-unit bar: half a
+    device pixel down at 125 % and 175 %. */
+struct OpenInStandalone
+{
+    explicit OpenInStandalone (int size) : open (size) {}
+
+    OpenEditor open;
+    StandaloneWindow window { *open.editor };
+};
+
+void EditorInStandaloneFullPaint (benchmark::State& state)
+{
+    OpenInStandalone standalone (static_cast<int> (state.range (0)));
+    ScaledCanvas canvas (standalone.window, static_cast<float> (state.range (1)) / 100.0f);
+    paintOnto (canvas, standalone.window);
+
+    for (auto _ : state)
+        paintOnto (canvas, standalone.window);
+}
+
+void EditorInStandaloneMeterTick (benchmark::State& state)
+{
+    OpenInStandalone standalone (static_cast<int> (state.range (0)));
+    tickMeters (state, standalone.open, standalone.window);
 }
 
 /** Every window size at scale 1; the window opens at 735, shown at each display scale; the
@@ -159,9 +193,19 @@ void windowsAndScales (benchmark::internal::Benchmark* b)
         b->Args ({ 735, scalePercent });
     b->Args ({ 980, 200 });
 }
+
+/** The window at the size it opens at, at the scales that put the editor under the Standalone's
+    bar half a pixel off the grid (125 %, 175 %) and on it (150 %). */
+void standaloneScales (benchmark::internal::Benchmark* b)
+{
+    for (int scalePercent : { 125, 150, 175 })
+        b->Args ({ 735, scalePercent });
+}
 } // namespace
 
 BENCHMARK (EditorFullPaint)->Apply (windowsAndScales)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorFirstPaintAtNewSize)->Apply (windowsAndScales)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorFirstPaintAtNewScale)->Apply (windowsAndScales)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorMeterTick)->Apply (windowsAndScales)->Unit (benchmark::kMicrosecond);
+BENCHMARK (EditorInStandaloneFullPaint)->Apply (standaloneScales)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorInStandaloneMeterTick)->Apply (standaloneScales)->Unit (benchmark::kMicrosecond);
