@@ -6,9 +6,9 @@
     the next block (a patch:Set per parameter on its notify port).
 
     The wrapper reports a value only when the plug-in itself changes it, so a host that draws
-    its own controls for the plug-in (jalv's console and generic window, Ardour's generic
-    editor) would show its own guess at start and keep it for every value a restore left as
-    it was. Called once the wrapper listens (when it prepares the plug-in) and after a restore.
+    its own controls for the plug-in from what the plug-in sends (jalv's generic window) would
+    show its own guess at start and keep it for every value a restore left as it was. Called
+    once the wrapper listens (when it prepares the plug-in) and after a restore.
 
     Under any other wrapper this does nothing: a VST3 host hears no change it did not make and
     sees no session marked as modified. Not for the audio thread: the parameters' listener

@@ -30,9 +30,10 @@ const std::vector<ExpectedParameter> ourOrder = {
     { "Engage", 1.0f },
 };
 
-/** The order a host lists the parameters in. VST3 keeps ours. LV2 hosts read the bundle's
-    parameter list through lilv, which hands it out sorted by parameter URI (derived from the
-    ID strings), so every lilv-based host lists them alphabetically by ID. */
+/** The order JUCE's host lists the parameters in. VST3 keeps ours. For LV2 it sorts them by
+    their URIs (the plug-in's URI, then the ID with a space written as "_20"), since lilv hands
+    the bundle's patch parameters out in no fixed order; other LV2 hosts have orders of their
+    own. */
 std::vector<ExpectedParameter> hostOrder (Format format)
 {
     if (format == Format::vst3)

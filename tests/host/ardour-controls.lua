@@ -5,7 +5,9 @@
 --
 -- Inserts the plug-in on a stereo track and prints, at each moment a user meets it, the values
 -- Ardour's own controls hold for the four parameters: those are what its generic plug-in window
--- and automation lanes show. Lines meant for the caller start with "[ardour]".
+-- and automation lanes show. Right after insertion it also prints Ardour's other controls for
+-- the plug-in and bypasses the plug-in in Ardour and back. Lines meant for the caller start with
+-- "[ardour]".
 
 local format, folder = arg[1], arg[2]
 local plugins = {
@@ -113,6 +115,34 @@ end
 -- process and to send what it sends at start.
 local function settle (seconds) ARDOUR.LuaAPI.usleep (math.floor (seconds * 1000000)) end
 
+-- Ardour's other controls for the plug-in (the wrappers' ports and parameters for a host's bypass
+-- and the like), each with the name Ardour gives it: one named "hidden" is left out of Ardour's
+-- generic plug-in window and automation menus.
+local function other_controls (proc)
+    local found, ours, shown = controls (proc), {}, {}
+    for _, param in ipairs (params) do ours[param.label] = true end
+    for label, control in pairs (found) do
+        if not ours[label] then
+            shown[#shown + 1] = string.format ("%s %.3g (named \"%s\")", label, control:get_value (), control:name ())
+        end
+    end
+    table.sort (shown)
+    return table.concat (shown, ", ")
+end
+
+-- Ardour's own bypass of the plug-in, as its mixer strip's switch does it (PluginInsert:enable):
+-- which of those controls it sets, and whether the plug-in keeps running.
+local function bypass_in_ardour (proc)
+    local insert = proc:to_insert ()
+    insert:enable (false)
+    settle (0.2)
+    say (string.format ("%-26s %s; plug-in running: %s", "  bypassed by Ardour:", other_controls (proc),
+                        tostring (proc:active ())))
+    insert:enable (true)
+    settle (0.2)
+    say (string.format ("%-26s %s", "  and back on:", other_controls (proc)))
+end
+
 -- Lua must let go of every object of a session before Ardour closes it: one collected later
 -- would reach into the closed session.
 local function close ()
@@ -130,6 +160,8 @@ local function insert_and_set ()
     tracks:front ():add_processor_by_index (proc, 0, nil, true)
     settle (1)
     show ("right after insertion", "start")
+    say (string.format ("%-26s %s", "  Ardour's other controls:", other_controls (the_insert ())))
+    bypass_in_ardour (the_insert ())
     plugin_side (the_insert ())
 
     local found = controls (the_insert ())

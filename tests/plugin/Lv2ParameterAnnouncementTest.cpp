@@ -1,5 +1,6 @@
 // Under JUCE's LV2 wrapper the processor tells the wrapper every parameter's value when it is
-// prepared and after a restore, so that hosts drawing their own controls show the real values.
+// prepared and after a restore, so that a host drawing its own controls from what the plug-in
+// sends (jalv's generic window) can show the real values.
 // Under every other wrapper nothing is announced, and the saved state never changes.
 #include "StateChunks.h"
 
