@@ -111,9 +111,9 @@ std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juc
 /** Two paints of one window where one of them had the editor's pixels painted at the editor's
     own corner and copied to where the window puts it, and the other painted them there. The
     renderer adds a component's offset to every point of a path in single precision, so now and
-    then an edge moves by a 256th of a pixel between the two, and a pixel on it by a level: every
-    channel of every pixel within 2 levels, and at most one pixel in 2,000 different. A picture
-    copied half a pixel or more out of place changes thousands of edge pixels by far more. */
+    then an edge moves by a 256th of a pixel between the two, and a pixel on it by a level or two:
+    every channel of every pixel within 2 levels, and at most one pixel in 2,000 different. A
+    picture half a pixel or more out of place changes far more pixels by far more. */
 void expectNearlySamePixels (const juce::Image& actual, const juce::Image& expected)
 {
     ASSERT_EQ (actual.getBounds(), expected.getBounds());
