@@ -117,14 +117,23 @@ std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juc
 void expectNearlySamePixels (const juce::Image& actual, const juce::Image& expected)
 {
     ASSERT_EQ (actual.getBounds(), expected.getBounds());
+    ASSERT_EQ (actual.getFormat(), expected.getFormat());
+
+    const juce::Image::BitmapData pixelsA (actual, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsE (expected, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = static_cast<size_t> (actual.getWidth() * pixelsA.pixelStride);
     int different = 0;
     int largest = 0;
-    std::optional<juce::Point<int>> worst;
+    juce::Point<int> worst;
     for (int y = 0; y < actual.getHeight(); ++y)
+    {
+        if (std::memcmp (pixelsA.getLinePointer (y), pixelsE.getLinePointer (y), rowBytes) == 0)
+            continue;
+
         for (int x = 0; x < actual.getWidth(); ++x)
         {
-            const auto a = actual.getPixelAt (x, y);
-            const auto e = expected.getPixelAt (x, y);
+            const auto a = pixelsA.getPixelColour (x, y);
+            const auto e = pixelsE.getPixelColour (x, y);
             if (a == e)
                 continue;
 
@@ -134,11 +143,12 @@ void expectNearlySamePixels (const juce::Image& actual, const juce::Image& expec
             if (levels > largest)
             {
                 largest = levels;
-                worst = juce::Point<int> { x, y };
+                worst = { x, y };
             }
         }
+    }
 
-    EXPECT_LE (largest, 2) << "at " << (worst ? worst->toString() : juce::String());
+    EXPECT_LE (largest, 2) << "at " << worst.toString();
     EXPECT_LE (different, actual.getWidth() * actual.getHeight() / 2000);
 }
 
