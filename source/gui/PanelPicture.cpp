@@ -101,8 +101,7 @@ void PanelPicture::draw (juce::Graphics& g, int width, int height, juce::uint32 
     const DevicePixels::Grid shape { scale, {}, grid ? grid->shift : juce::Point<float> {} };
 
     // A paint that reaches past the window's pixels (the window painted on its own onto a larger
-    // canvas, or a shift that rounds its edge outwards) would leave those pixels as they were,
-    // where painting afresh fills them.
+    // canvas) would leave those pixels as they were, where painting afresh fills them.
     const juce::Rectangle<int> window { width, height };
     const auto reach = grid ? DevicePixels::clipBounds (g, *grid) : g.getClipBounds();
     if (! shape.pixelsOf (window).contains (reach))

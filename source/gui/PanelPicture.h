@@ -12,10 +12,10 @@
     the panel or one of its controls asked for a repaint).
 
     The pictures hold the window's own device pixels. At a display scale s a width x height
-    window is kept as (width x s) x (height x s) pixels, rounded outwards, painted through the
-    window's scale and through the part of a pixel by which the window's corner lies past a
-    whole device pixel (the Standalone program's 30-unit bar puts it half a pixel down at 125 %),
-    and copied one to one onto that whole pixel. They are opaque and never resampled, and each
+    window is kept as (width x s) x (height x s) pixels, painted through the window's scale and
+    through the part of a pixel by which the window's corner lies past a whole device pixel
+    (the Standalone program's 30-unit bar puts it half a pixel down at 125 %), rounded outwards
+    with that part, and copied one to one onto that whole pixel. They are opaque and never resampled, and each
     part of them is painted as the window paints it, so a copy shows what painting afresh
     shows, but for what the renderer's own arithmetic makes of where and through what it paints:
     it resamples an image in spans that depend on the clip's bounds, and it adds a component's
