@@ -6,7 +6,9 @@
 //
 // Each paint is clipped as JUCE's Linux window clips it, to the areas to repaint in device pixels
 // (rounded outwards), and then scaled; the canvas holds all of the window's device pixels (JUCE's
-// own is the size of the repainted areas' bounds, placed by an offset).
+// own is the size of the repainted areas' bounds, placed by an offset). JUCE's window also clears
+// those areas of an image with an alpha channel before each paint; that fill is the window
+// system's, the same whatever the window paints, and is left out.
 // Arguments: window size, display scale in percent.
 #include <benchmark/benchmark.h>
 
@@ -53,10 +55,17 @@ struct OpenEditor
     std::unique_ptr<EqAudioProcessorEditor> editor;
 };
 
-/** A canvas at the display scale given in percent. */
-ScaledCanvas canvasFor (int size, benchmark::State& state)
+/** A canvas at the display scale given in percent, timing the window's own paints. */
+ScaledCanvas canvasFor (int width, int height, benchmark::State& state)
 {
-    return { size, size, static_cast<float> (state.range (1)) / 100.0f };
+    ScaledCanvas canvas (width, height, static_cast<float> (state.range (1)) / 100.0f);
+    canvas.clearsRepaintedAreas = false;
+    return canvas;
+}
+
+ScaledCanvas canvasFor (const juce::Component& window, benchmark::State& state)
+{
+    return canvasFor (window.getWidth(), window.getHeight(), state);
 }
 
 /** Paints the window where it overlaps `areas` and keeps the result alive. */
@@ -76,7 +85,7 @@ void EditorFullPaint (benchmark::State& state)
 {
     const auto size = static_cast<int> (state.range (0));
     OpenEditor open (size);
-    auto canvas = canvasFor (size, state);
+    auto canvas = canvasFor (size, size, state);
     paintOnto (canvas, *open.editor);
 
     for (auto _ : state)
@@ -91,8 +100,8 @@ void EditorFirstPaintAtNewSize (benchmark::State& state)
     const auto size = static_cast<int> (state.range (0));
     const auto otherSize = size == 735 ? 980 : 735;
     OpenEditor open (size);
-    auto canvas = canvasFor (size, state);
-    auto otherCanvas = canvasFor (otherSize, state);
+    auto canvas = canvasFor (size, size, state);
+    auto otherCanvas = canvasFor (otherSize, otherSize, state);
 
     for (auto _ : state)
     {
@@ -112,7 +121,7 @@ void EditorFirstPaintAtNewScale (benchmark::State& state)
 {
     const auto size = static_cast<int> (state.range (0));
     OpenEditor open (size);
-    auto canvas = canvasFor (size, state);
+    auto canvas = canvasFor (size, size, state);
     ScaledCanvas otherCanvas (size, size, state.range (1) == 100 ? 2.0f : 1.0f);
 
     for (auto _ : state)
@@ -132,7 +141,7 @@ void EditorFirstPaintAtNewScale (benchmark::State& state)
 void tickMeters (benchmark::State& state, OpenEditor& open, juce::Component& window)
 {
     auto& editor = *open.editor;
-    ScaledCanvas canvas (window, static_cast<float> (state.range (1)) / 100.0f);
+    auto canvas = canvasFor (window, state);
     paintOnto (canvas, window);
 
     juce::RectangleList<int> dirty;
@@ -170,7 +179,7 @@ struct OpenInStandalone
 void EditorInStandaloneFullPaint (benchmark::State& state)
 {
     OpenInStandalone standalone (static_cast<int> (state.range (0)));
-    ScaledCanvas canvas (standalone.window, static_cast<float> (state.range (1)) / 100.0f);
+    auto canvas = canvasFor (standalone.window, state);
     paintOnto (canvas, standalone.window);
 
     for (auto _ : state)

@@ -6,7 +6,7 @@
     onto a canvas of the window's size times the scale, clipped to the areas to repaint in device
     pixels (each rounded outwards), and then through a scaling transform. A canvas with an alpha
     channel has those areas cleared first, as the window system clears them, so that what a
-    window leaves partly transparent does not pile up over repaints. */
+    window leaves partly transparent does not pile up over repaints (see clearsRepaintedAreas). */
 class ScaledCanvas
 {
 public:
@@ -34,7 +34,7 @@ public:
         for (const auto& area : areas)
             pixels.add (devicePixels (area));
 
-        if (image.hasAlphaChannel())
+        if (clearsRepaintedAreas && image.hasAlphaChannel())
             for (const auto& area : pixels)
                 image.clear (area);
 
@@ -51,4 +51,7 @@ public:
 
     const float scale;
     juce::Image image;
+    /** Off where only the window's own painting is to be timed: the window system's clear is a
+        fill of every repainted pixel, whatever the window paints. */
+    bool clearsRepaintedAreas = true;
 };
