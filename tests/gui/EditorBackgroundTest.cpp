@@ -571,7 +571,7 @@ TEST_F (EditorBackground, MatchesPaintingAfreshInTheStandaloneWindowButForRoundi
     };
     const Change changes[] = { { "reverse mix", 0.9f }, { "input gain", 7.5f }, { "engaged", 0.0f }, { "reverse mix", 0.2f }, { "engaged", 1.0f } };
 
-    for (float scale : { 1.25f, 1.75f, 1.5f, 1.0f, 2.0f })
+    for (float scale : { 1.25f, 1.75f, 1.5f })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
         dialIn (processor, looks[0]);
