@@ -21,9 +21,12 @@ target_compile_definitions(KelmorPluginHost PUBLIC
     JUCE_STANDALONE_APPLICATION=1
     # Host programs pump the message loop between steps, as a host's event loop would.
     JUCE_MODAL_LOOPS_PERMITTED=1
-    "KELMOR_VST3_BUNDLE=\"${_kelmor_vst3_bundle}\""
-    "KELMOR_LV2_BUNDLE_DIR=\"${_kelmor_lv2_bundle_dir}\""
     "KELMOR_LV2_URI=\"${KELMOR_LV2_URI}\"")
+# The bundles' absolute paths reach only the loader: in any other compile they would put the
+# clone's path into the command, and no clone at another path would share its cached object.
+set_property(SOURCE "${_kelmor_host_support}/PluginLoader.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+    "KELMOR_VST3_BUNDLE=\"${_kelmor_vst3_bundle}\""
+    "KELMOR_LV2_BUNDLE_DIR=\"${_kelmor_lv2_bundle_dir}\"")
 target_include_directories(KelmorPluginHost PUBLIC "${_kelmor_host_support}")
 target_link_libraries(KelmorPluginHost
     PRIVATE
