@@ -11,7 +11,20 @@ if(NOT EXISTS "${KELMOR_JUCE_DIR}/CMakeLists.txt")
     message(FATAL_ERROR "No JUCE tree in ${KELMOR_JUCE_DIR}: run scripts/setup first")
 endif()
 
+# JUCE builds its generator, juceaide, at configure time in a CMake run of its own
+# (<build>/juce/tools) that takes our compiler launcher but none of our flags; it reads
+# CFLAGS and CXXFLAGS from the environment. That build has debug information, so, as in
+# cmake/Ccache.cmake, a prefix map keeps the directory it compiles in out of ccache's hash:
+# mapping that directory itself makes the objects the same for every clone and every preset.
+foreach(_kelmor_flags_variable CFLAGS CXXFLAGS)
+    set(_kelmor_saved_${_kelmor_flags_variable} "$ENV{${_kelmor_flags_variable}}")
+    set(ENV{${_kelmor_flags_variable}}
+        "$ENV{${_kelmor_flags_variable}} -ffile-prefix-map=${CMAKE_BINARY_DIR}/juce/tools=.")
+endforeach()
 add_subdirectory("${KELMOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+foreach(_kelmor_flags_variable CFLAGS CXXFLAGS)
+    set(ENV{${_kelmor_flags_variable}} "${_kelmor_saved_${_kelmor_flags_variable}}")
+endforeach()
 
 # Debian's JUCE has its bundled zlib, libpng and libjpeg removed; the system copies replace them.
 find_package(PkgConfig REQUIRED)
