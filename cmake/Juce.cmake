@@ -12,10 +12,11 @@ if(NOT EXISTS "${KELMOR_JUCE_DIR}/CMakeLists.txt")
 endif()
 
 # JUCE builds its generator, juceaide, at configure time in a CMake run of its own
-# (<build>/juce/tools) that takes our compiler launcher but none of our flags; it reads
-# CFLAGS and CXXFLAGS from the environment. That build has debug information, so, as in
+# (<build>/juce/tools) that takes our compiler launcher but none of our flags; its flags
+# start from CFLAGS and CXXFLAGS in the environment. That build has debug information, so, as in
 # cmake/Ccache.cmake, a prefix map keeps the directory it compiles in out of ccache's hash:
-# mapping that directory itself makes the objects the same for every clone and every preset.
+# mapping that directory itself makes the objects the same for every clone, and for every
+# preset that builds juceaide with the same compiler (asan and tsan share clang's).
 foreach(_kelmor_flags_variable CFLAGS CXXFLAGS)
     set(_kelmor_saved_${_kelmor_flags_variable} "$ENV{${_kelmor_flags_variable}}")
     set(ENV{${_kelmor_flags_variable}}
