@@ -45,3 +45,13 @@ target_compile_definitions(kelmor_juce_options INTERFACE
     JUCE_USE_WINDOWS_MEDIA_FORMAT=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 target_link_libraries(kelmor_juce_options INTERFACE kelmor_juce_system_libs)
+
+# kelmor_juce_library_users(<interface> <library>): what a program links to use <library>, a
+# static library with JUCE's modules compiled in: the library, plus JUCE's headers and module
+# settings as the library saw them, without compiling the modules again.
+function(kelmor_juce_library_users interface library)
+    add_library(${interface} INTERFACE)
+    target_link_libraries(${interface} INTERFACE ${library})
+    target_include_directories(${interface} INTERFACE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${interface} INTERFACE $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+endfunction()

@@ -52,11 +52,5 @@ kelmor_strict_warnings(KelmorPluginHost)
 # The bundles must be complete (LV2 .ttl files generated) before a host program runs.
 add_dependencies(KelmorPluginHost KelmorDrune_VST3 KelmorDrune_LV2)
 
-# What a host program links: the library, plus JUCE's headers and module settings as the
-# library saw them, without compiling the modules again.
-add_library(kelmor_plugin_host INTERFACE)
-target_link_libraries(kelmor_plugin_host INTERFACE KelmorPluginHost)
-target_include_directories(kelmor_plugin_host INTERFACE
-    $<TARGET_PROPERTY:KelmorPluginHost,INCLUDE_DIRECTORIES>)
-target_compile_definitions(kelmor_plugin_host INTERFACE
-    $<TARGET_PROPERTY:KelmorPluginHost,COMPILE_DEFINITIONS>)
+# What a host program links.
+kelmor_juce_library_users(kelmor_plugin_host KelmorPluginHost)
