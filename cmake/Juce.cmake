@@ -12,19 +12,26 @@ if(NOT EXISTS "${KELMOR_JUCE_DIR}/CMakeLists.txt")
 endif()
 
 # JUCE builds its generator, juceaide, at configure time in a CMake run of its own
-# (<build>/juce/tools) that takes our compiler launcher but none of our flags; its flags
-# start from CFLAGS and CXXFLAGS in the environment. That build has debug information, so, as in
-# cmake/Ccache.cmake, a prefix map keeps the directory it compiles in out of ccache's hash:
-# mapping that directory itself makes the objects the same for every clone, and for every
-# preset that builds juceaide with the same compiler (asan and tsan share clang's).
-foreach(_kelmor_flags_variable CFLAGS CXXFLAGS)
-    set(_kelmor_saved_${_kelmor_flags_variable} "$ENV{${_kelmor_flags_variable}}")
-    set(ENV{${_kelmor_flags_variable}}
-        "$ENV{${_kelmor_flags_variable}} -ffile-prefix-map=${CMAKE_BINARY_DIR}/juce/tools=.")
+# (<build>/juce/tools) that takes our compiler launcher but none of our flags: its flags start
+# from CFLAGS and CXXFLAGS in the environment, and its compilers come from CC and CXX, where
+# CMake has put this build's own. juceaide is the same program whichever preset builds it, so
+# every preset builds it with the platform's default compilers (cc and c++). That build has
+# debug information, so, as in cmake/Ccache.cmake, a prefix map keeps the directory it compiles
+# in out of ccache's hash: mapping that directory itself makes its objects the same for every
+# preset and every clone.
+set(_kelmor_juceaide_map "-ffile-prefix-map=${CMAKE_BINARY_DIR}/juce/tools=.")
+set(_kelmor_juceaide_environment CC CXX CFLAGS CXXFLAGS)
+set(_kelmor_juceaide_CC cc)
+set(_kelmor_juceaide_CXX c++)
+set(_kelmor_juceaide_CFLAGS "$ENV{CFLAGS} ${_kelmor_juceaide_map}")
+set(_kelmor_juceaide_CXXFLAGS "$ENV{CXXFLAGS} ${_kelmor_juceaide_map}")
+foreach(_kelmor_variable IN LISTS _kelmor_juceaide_environment)
+    set(_kelmor_saved_${_kelmor_variable} "$ENV{${_kelmor_variable}}")
+    set(ENV{${_kelmor_variable}} "${_kelmor_juceaide_${_kelmor_variable}}")
 endforeach()
 add_subdirectory("${KELMOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
-foreach(_kelmor_flags_variable CFLAGS CXXFLAGS)
-    set(ENV{${_kelmor_flags_variable}} "${_kelmor_saved_${_kelmor_flags_variable}}")
+foreach(_kelmor_variable IN LISTS _kelmor_juceaide_environment)
+    set(ENV{${_kelmor_variable}} "${_kelmor_saved_${_kelmor_variable}}")
 endforeach()
 
 # Debian's JUCE has its bundled zlib, libpng and libjpeg removed; the system copies replace them.
