@@ -11,7 +11,28 @@ if(NOT EXISTS "${KELMOR_JUCE_DIR}/CMakeLists.txt")
     message(FATAL_ERROR "No JUCE tree in ${KELMOR_JUCE_DIR}: run scripts/setup first")
 endif()
 
+# JUCE builds its generator, juceaide, at configure time in a CMake run of its own
+# (<build>/juce/tools) that takes our compiler launcher but none of our flags: its flags start
+# from CFLAGS and CXXFLAGS in the environment, and its compilers come from CC and CXX, where
+# CMake has put this build's own. juceaide is the same program whichever preset builds it, so
+# every preset builds it with the platform's default compilers (cc and c++). That build has
+# debug information, so, as in cmake/Ccache.cmake, a prefix map keeps the directory it compiles
+# in out of ccache's hash: mapping that directory itself makes its objects the same for every
+# preset and every clone.
+set(_kelmor_juceaide_map "-ffile-prefix-map=${CMAKE_BINARY_DIR}/juce/tools=.")
+set(_kelmor_juceaide_environment CC CXX CFLAGS CXXFLAGS)
+set(_kelmor_juceaide_CC cc)
+set(_kelmor_juceaide_CXX c++)
+set(_kelmor_juceaide_CFLAGS "$ENV{CFLAGS} ${_kelmor_juceaide_map}")
+set(_kelmor_juceaide_CXXFLAGS "$ENV{CXXFLAGS} ${_kelmor_juceaide_map}")
+foreach(_kelmor_variable IN LISTS _kelmor_juceaide_environment)
+    set(_kelmor_saved_${_kelmor_variable} "$ENV{${_kelmor_variable}}")
+    set(ENV{${_kelmor_variable}} "${_kelmor_juceaide_${_kelmor_variable}}")
+endforeach()
 add_subdirectory("${KELMOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+foreach(_kelmor_variable IN LISTS _kelmor_juceaide_environment)
+    set(ENV{${_kelmor_variable}} "${_kelmor_saved_${_kelmor_variable}}")
+endforeach()
 
 # Debian's JUCE has its bundled zlib, libpng and libjpeg removed; the system copies replace them.
 find_package(PkgConfig REQUIRED)
@@ -31,3 +52,13 @@ target_compile_definitions(kelmor_juce_options INTERFACE
     JUCE_USE_WINDOWS_MEDIA_FORMAT=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 target_link_libraries(kelmor_juce_options INTERFACE kelmor_juce_system_libs)
+
+# kelmor_juce_library_users(<interface> <library>): what a program links to use <library>, a
+# static library with JUCE's modules compiled in: the library, plus JUCE's headers and module
+# settings as the library saw them, without compiling the modules again.
+function(kelmor_juce_library_users interface library)
+    add_library(${interface} INTERFACE)
+    target_link_libraries(${interface} INTERFACE ${library})
+    target_include_directories(${interface} INTERFACE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${interface} INTERFACE $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+endfunction()

@@ -21,9 +21,12 @@ target_compile_definitions(KelmorPluginHost PUBLIC
     JUCE_STANDALONE_APPLICATION=1
     # Host programs pump the message loop between steps, as a host's event loop would.
     JUCE_MODAL_LOOPS_PERMITTED=1
-    "KELMOR_VST3_BUNDLE=\"${_kelmor_vst3_bundle}\""
-    "KELMOR_LV2_BUNDLE_DIR=\"${_kelmor_lv2_bundle_dir}\""
     "KELMOR_LV2_URI=\"${KELMOR_LV2_URI}\"")
+# The bundles' absolute paths reach only the loader: in any other compile they would put the
+# clone's path into the command, and no clone at another path would share its cached object.
+set_property(SOURCE "${_kelmor_host_support}/PluginLoader.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+    "KELMOR_VST3_BUNDLE=\"${_kelmor_vst3_bundle}\""
+    "KELMOR_LV2_BUNDLE_DIR=\"${_kelmor_lv2_bundle_dir}\"")
 target_include_directories(KelmorPluginHost PUBLIC "${_kelmor_host_support}")
 target_link_libraries(KelmorPluginHost
     PRIVATE
@@ -49,11 +52,5 @@ kelmor_strict_warnings(KelmorPluginHost)
 # The bundles must be complete (LV2 .ttl files generated) before a host program runs.
 add_dependencies(KelmorPluginHost KelmorDrune_VST3 KelmorDrune_LV2)
 
-# What a host program links: the library, plus JUCE's headers and module settings as the
-# library saw them, without compiling the modules again.
-add_library(kelmor_plugin_host INTERFACE)
-target_link_libraries(kelmor_plugin_host INTERFACE KelmorPluginHost)
-target_include_directories(kelmor_plugin_host INTERFACE
-    $<TARGET_PROPERTY:KelmorPluginHost,INCLUDE_DIRECTORIES>)
-target_compile_definitions(kelmor_plugin_host INTERFACE
-    $<TARGET_PROPERTY:KelmorPluginHost,COMPILE_DEFINITIONS>)
+# What a host program links.
+kelmor_juce_library_users(kelmor_plugin_host KelmorPluginHost)

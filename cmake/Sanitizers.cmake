@@ -10,6 +10,14 @@ elseif(KELMOR_SANITIZER STREQUAL "thread")
 elseif(NOT KELMOR_SANITIZER STREQUAL "")
     message(FATAL_ERROR "KELMOR_SANITIZER must be empty, address or thread")
 endif()
+# cmake/Ccache.cmake names the source tree "." in the debug information, so the compilation
+# directory is relative (./build/asan). In DWARF 5's line tables LLVM 14's symbolizer joins
+# that directory onto itself, and a report's frame reads
+# build/asan/./build/asan/../../tests/…; with DWARF 4 it reads build/asan/../../tests/…,
+# a path that holds from the top of the source tree.
+if(NOT KELMOR_SANITIZER STREQUAL "")
+    add_compile_options(-gdwarf-4)
+endif()
 
 # The plug-in modules run inside a sanitized host, and JUCE links them with --no-undefined.
 # ASan: host and modules share clang's shared runtime, found through the rpath. TSan's
