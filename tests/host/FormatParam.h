@@ -17,8 +17,9 @@ struct FormatName
 #define KELMOR_FOR_EACH_FORMAT(Suite) \
     INSTANTIATE_TEST_SUITE_P (Formats, Suite, ::testing::ValuesIn (PluginLoader::allFormats()), FormatName())
 
-/** JUCE's LV2 host embeds the plug-in's X11 window and needs a display for it (scripts/test
-    runs the tests on Xvfb); the VST3 plug-in builds its editor without one. */
+/** JUCE's LV2 host embeds the plug-in's X11 window and needs a display for it; scripts/test runs
+    these tests without one, so there the LV2 editor checks are skipped. The VST3 plug-in builds
+    its editor without a display. */
 inline bool canOpenEditor (PluginLoader::Format format)
 {
     return format == PluginLoader::Format::vst3 || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
