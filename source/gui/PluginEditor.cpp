@@ -36,6 +36,7 @@ EqAudioProcessorEditor::EqAudioProcessorEditor (EqAudioProcessor& owner, juce::A
     resizeButton.addListener (this);
     addAndMakeVisible (resizeButton);
 
+    followWindowColour();
     setSizeForScale();
 }
 
@@ -119,6 +120,22 @@ void EqAudioProcessorEditor::timerCallback()
 
     for (auto* widget : std::initializer_list<juce::Component*> { &inputLevelMeter, &inputClipLamp, &outputLevelMeter, &outputClipLamp })
         widget->repaint();
+}
+
+void EqAudioProcessorEditor::lookAndFeelChanged()
+{
+    followWindowColour();
+}
+
+void EqAudioProcessorEditor::parentHierarchyChanged()
+{
+    // A look and feel may come from the window that the editor has just been put in.
+    followWindowColour();
+}
+
+void EqAudioProcessorEditor::followWindowColour()
+{
+    setOpaque (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId).isOpaque());
 }
 
 void EqAudioProcessorEditor::setSizeForScale()

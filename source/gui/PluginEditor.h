@@ -85,5 +85,11 @@ private:
 
     void setSizeForScale();
 
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
+    /** The editor covers its bounds whenever its window colour is opaque; saying so spares the
+        window painting its own background beneath it. */
+    void followWindowColour();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqAudioProcessorEditor)
 };

@@ -622,6 +622,47 @@ TEST_F (EditorBackground, MatchesPaintingAfreshInTheStandaloneWindowButForRoundi
     EXPECT_TRUE (editor->panelPicture.holdsPictureOf (490, 490, underTheBar));
 }
 
+TEST_F (EditorBackground, SaysItIsOpaqueOnlyWithAnOpaqueWindowColourAndLooksNoDifferent)
+{
+    // The editor fills its bounds with its window colour before anything else. When that colour
+    // is opaque it says so, and the window no longer fills its own background beneath it: no
+    // pixel may change, not even in the device rows and columns that the editor covers only in
+    // part (the window still paints those). With a translucent window colour it does not say
+    // so, wherever its look and feel comes from.
+    dialIn (processor, looks[0]);
+    tick();
+    {
+        StandaloneWindow window (*editor);
+        ASSERT_TRUE (editor->isOpaque());
+        for (float scale : { 1.25f, 1.5f, 1.75f })
+        {
+            SCOPED_TRACE ("scale " + juce::String (scale));
+            const auto shown = paintWindow (window, scale);
+            editor->setOpaque (false);
+            EXPECT_SAME_PIXELS (shown, paintWindow (window, scale));
+            editor->setOpaque (true);
+        }
+    }
+
+    juce::LookAndFeel_V4 translucent;
+    translucent.setColour (juce::ResizableWindow::backgroundColourId, juce::Colours::darkslategrey.withAlpha (0.5f));
+    juce::Component parent;
+
+    parent.addAndMakeVisible (*editor);
+    parent.setLookAndFeel (&translucent);
+    EXPECT_FALSE (editor->isOpaque()) << "the window's look and feel changed";
+    parent.setLookAndFeel (nullptr);
+    EXPECT_TRUE (editor->isOpaque());
+
+    parent.removeChildComponent (editor.get());
+    parent.setLookAndFeel (&translucent);
+    parent.addAndMakeVisible (*editor);
+    EXPECT_FALSE (editor->isOpaque()) << "put in a window with a look and feel of its own";
+    parent.removeChildComponent (editor.get());
+    EXPECT_TRUE (editor->isOpaque());
+    parent.setLookAndFeel (nullptr);
+}
+
 TEST_F (EditorBackground, FillsWhatAPaintReachesBeyondTheWindow)
 {
     // The editor painted on its own onto a larger canvas: painting afresh fills the window colour
