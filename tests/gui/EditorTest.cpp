@@ -190,9 +190,14 @@ TEST_F (Editor, AClickOnTheResizeButtonResizes)
 TEST_F (Editor, PaintsTheArtworkUnderThePanel)
 {
     editor->setSize (490, 490);
-    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    // Painted onto a transparent canvas (a snapshot of a component that says it is opaque has no
+    // alpha channel to look at): opaque everywhere, the window background and artwork cover it all.
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    {
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+    }
     EXPECT_EQ (image.getWidth(), 490);
-    // Opaque everywhere: the window background and artwork cover it all.
     for (int y = 0; y < image.getHeight(); y += 7)
         for (int x = 0; x < image.getWidth(); x += 7)
             ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 255) << x << ", " << y;
