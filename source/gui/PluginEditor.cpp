@@ -48,19 +48,19 @@ EqAudioProcessorEditor::~EqAudioProcessorEditor()
 
 void EqAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const auto windowColour = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    const auto colour = windowColour();
 
     const auto paintAfresh = [this] (juce::Graphics& target) { paintBackground (target); };
 
-    if (windowColour.isOpaque())
-        panelPicture.draw (g, getWidth(), getHeight(), windowColour.getARGB(), paintAfresh);
+    if (colour.isOpaque())
+        panelPicture.draw (g, getWidth(), getHeight(), colour.getARGB(), paintAfresh);
     else
         panelPicture.drawWithoutPictures (g, paintAfresh);
 }
 
 void EqAudioProcessorEditor::paintBackground (juce::Graphics& g)
 {
-    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    g.fillAll (windowColour());
     PedalLayout::paintArtwork (g, getWidth(), getHeight());
 }
 
@@ -135,7 +135,12 @@ void EqAudioProcessorEditor::parentHierarchyChanged()
 
 void EqAudioProcessorEditor::followWindowColour()
 {
-    setOpaque (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId).isOpaque());
+    setOpaque (windowColour().isOpaque());
+}
+
+juce::Colour EqAudioProcessorEditor::windowColour() const
+{
+    return getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 }
 
 void EqAudioProcessorEditor::setSizeForScale()

@@ -90,6 +90,8 @@ private:
     /** The editor covers its bounds whenever its window colour is opaque; saying so spares the
         window painting its own background beneath it. */
     void followWindowColour();
+    /** The colour the background starts from: the look and feel's window colour. */
+    juce::Colour windowColour() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqAudioProcessorEditor)
 };
