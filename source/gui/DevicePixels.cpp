@@ -54,8 +54,10 @@ bool copyRows (SoftwareState& state, const juce::Image& picture, juce::Point<int
     return true;
 }
 
-/** A device coordinate split into its whole pixel and the part of a pixel past it, when it is
-    finite and within what an int can hold. The part is exact: a float minus its floor is. */
+/** A device coordinate split into its whole pixel and the part of a pixel past it, from 0 up to
+    (not including) 1, when it is finite and within what an int can hold. A float minus its
+    floor is exact but for values between -0.5 and 0, where it is 1 less a fraction, rounded:
+    for a value a hair below 0 it rounds to 1, and that is pixel 0. */
 std::optional<std::pair<int, float>> splitPixel (float value)
 {
     constexpr float limit = 1 << 30;
@@ -63,7 +65,11 @@ std::optional<std::pair<int, float>> splitPixel (float value)
         return std::nullopt;
 
     const auto whole = std::floor (value);
-    return std::pair { static_cast<int> (whole), value - whole };
+    const auto part = value - whole;
+    if (part >= 1.0f)
+        return std::pair { static_cast<int> (whole) + 1, 0.0f };
+
+    return std::pair { static_cast<int> (whole), part };
 }
 } // namespace
 
@@ -88,6 +94,26 @@ bool Grid::paintsLike (const Grid& other) const noexcept
 bool Grid::operator== (const Grid& other) const noexcept
 {
     return paintsLike (other) && origin == other.origin;
+}
+
+void addTransform (juce::Graphics& g, const Grid& grid)
+{
+    const auto transform = grid.toPixels();
+    if (transform.isIdentity())
+        return;
+
+    g.addTransform (transform);
+
+    // A transform that is not the identity leaves the renderer with only a whole-pixel offset
+    // when it folded a shift of under 1/32 of a pixel into it: the shift is put back, as the
+    // renderer keeps any larger one.
+    auto* state = RendererState::of (g);
+    if (state == nullptr || ! state->transform.isOnlyTranslated)
+        return;
+
+    state->transform.complexTransform = transform.translated (state->transform.offset);
+    state->transform.isOnlyTranslated = false;
+    state->transform.isRotated = false;
 }
 
 bool canReadGrid (juce::Graphics& g)

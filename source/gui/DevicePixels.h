@@ -15,9 +15,10 @@ namespace DevicePixels
 /** A context that maps user space onto device pixels by a uniform scale and then a shift: a
     user point p lands on device point p * scale + origin + shift, where origin is whole and
     shift is the part of a pixel left over, from 0 up to (not including) 1 on each axis. A
-    picture painted through `toPixels()` holds what the context paints on the pixels from
-    `origin` on, but for a level here and there where the renderer's single-precision
-    arithmetic, with the origin added to every point, rounds an edge differently. */
+    picture painted through the grid (`addTransform`) holds, from its pixel (0, 0) on, what the
+    context paints from `origin` on: pixel for pixel where the origin is (0, 0), and otherwise
+    but for a level here and there, as the renderer adds the origin to every point in single
+    precision and resamples an image in spans that start where its clip does. */
 struct Grid
 {
     float scale = 1.0f;
@@ -41,8 +42,19 @@ struct Grid
 bool canReadGrid (juce::Graphics& g);
 
 /** g's grid right now; nothing when g is not software-rendered, or rotates, skews, stretches or
-    mirrors, or shifts further than an int counts pixels. */
+    mirrors, or shifts further than an int counts pixels.
+
+    The shift is exact, but where g's origin lies less than half a pixel before device pixel 0:
+    the part of a pixel is then 1 less a fraction, rounded to the nearest float (within 2^-25 of
+    a pixel), and one that rounds to 1 counts as pixel 0 with no shift. */
 std::optional<Grid> gridOf (juce::Graphics& g);
+
+/** Adds `grid.toPixels()` to g's transform, so that g paints as a context with that grid does
+    from its origin on. Graphics::addTransform folds a translation by less than 1/32 of a pixel
+    into whole pixels, so that a grid of scale 1 with such a shift would be painted without it;
+    a context only has that grid through a transform that scales (by exactly 1), which keeps the
+    shift, and here the shift is kept too, however small. */
+void addTransform (juce::Graphics& g, const Grid& grid);
 
 /** Bounds of the device pixels that g may still paint, counted from the grid's origin: exact
     for a clip made of rectangles, the whole device for one shaped by a path. `grid` is gridOf (g). */

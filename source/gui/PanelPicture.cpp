@@ -28,15 +28,6 @@ juce::Image::PixelFormat pictureFormatFor (juce::Graphics& g)
     const auto format = DevicePixels::deviceFormat (g);
     return format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
 }
-
-/** Paints through g as the window's own paint goes: at the display's scale, and with the
-    window's corner as far past the picture's first pixel as it lies past a whole device pixel,
-    so that a picture holds the window's pixels. */
-void paintLikeTheWindow (juce::Graphics& g, const DevicePixels::Grid& grid)
-{
-    if (! grid.toPixels().isIdentity())
-        g.addTransform (grid.toPixels());
-}
 } // namespace
 
 /** Sits in the panel's image slot, where the panel reports every repaint of itself or of a
@@ -150,13 +141,15 @@ void PanelPicture::paintBackgroundPicture (int width, int height, const DevicePi
 {
     pictureWindow = { width, height };
     pictureGrid = { grid.scale, {}, grid.shift };
-    // Starts at pixel (0, 0): the shift is less than a pixel.
+    // Starts at pixel (0, 0): the shift is under a pixel.
     const auto pixels = pictureGrid.pixelsOf (pictureWindow);
 
     background = opaquePictureIn (backgroundStore, pixels.getRight(), pixels.getBottom(), juce::Image::RGB);
     {
+        // Painted as the window paints: at its scale, with its corner as far past the picture's
+        // first pixel as it lies past a whole device pixel.
         juce::Graphics g (background);
-        paintLikeTheWindow (g, pictureGrid);
+        DevicePixels::addTransform (g, pictureGrid);
         paintBackground (g);
     }
 
@@ -186,7 +179,7 @@ void PanelPicture::paintStaleParts()
     // As the window would: a hidden panel is not painted.
     if (panel.isVisible())
     {
-        paintLikeTheWindow (g, pictureGrid);
+        DevicePixels::addTransform (g, pictureGrid);
         g.setOrigin (panel.getPosition());
         panel.paintEntireComponent (g, false);
     }

@@ -11,18 +11,20 @@
     per size, display scale and look) and, over it, the control panel (painted again only where
     the panel or one of its controls asked for a repaint).
 
-    The pictures hold the window's own device pixels. At a display scale s a width x height
-    window is kept as (width x s) x (height x s) pixels, painted through the window's scale and
-    through the part of a pixel by which the window's corner lies past a whole device pixel (the
-    Standalone program's 30-unit bar puts it half a pixel down at 125 %), rounded outwards with
-    that part, and copied one to one onto that whole pixel. They are opaque and never resampled,
-    and each part of them is painted as the window paints it, so a copy shows what painting
-    afresh shows, but for what the renderer's own arithmetic makes of where and through what it
-    paints: it resamples an image in spans that depend on the clip's bounds, and it adds a
-    component's offset to every point of a path in single precision, so that two correct paints
-    of one window can differ by a level or two in a few pixels. That holds for clips made of
-    rectangles, which every window paints with; through a clip shaped by a path, a copy's
-    anti-aliased edge is blended once where painting afresh blends every layer.
+    The pictures hold the window's own device pixels. At a display scale s a width x height window
+    is kept as (width x s) x (height x s) pixels, painted through the window's scale and through the
+    part of a pixel by which the window's corner lies past a whole device pixel (the Standalone
+    program's 30-unit bar puts it half a pixel down at 125 %), rounded outwards with that part, and
+    copied one to one onto that whole pixel. That part is kept however small, at a total scale of
+    exactly 1 too, where a plain translation would lose one under 1/32 of a pixel
+    (DevicePixels::addTransform). They are opaque and never resampled, and each part of them is
+    painted as the window paints it, so a copy shows what painting afresh shows, but for what the
+    renderer's own arithmetic makes of where and through what it paints: it resamples an image in
+    spans that depend on the clip's bounds, and it adds a component's offset to every point of a
+    path in single precision, so that two correct paints of one window can differ by a level or two
+    in a few pixels. That holds for clips made of rectangles, which every window paints with;
+    through a clip shaped by a path, a copy's anti-aliased edge is blended once where painting
+    afresh blends every layer.
 
     The background must cover every pixel opaquely, those the window covers only in part
     included: the renderer rounds a component's clip outwards, so that filling all of it colours

@@ -105,6 +105,17 @@ TEST (DevicePixels, ReadsTheGridOfScaledAndShiftedContexts)
           DevicePixels::Grid { 2.0f, { 0, 0 }, { 0.5f, 0.0f } } },
         { "a quarter pixel before the origin", [] (juce::Graphics& g) { g.addTransform (AffineTransform::translation (-0.25f, 0.0f)); },
           DevicePixels::Grid { 1.0f, { -1, 0 }, { 0.75f, 0.0f } } },
+        { "a hair before the origin at 125 %: a part of a pixel that rounds to 1 counts as the next whole pixel",
+          [] (juce::Graphics& g) { g.addTransform (AffineTransform::scale (1.25f).translated (-1.0e-8f, -1.0e-8f)); },
+          DevicePixels::Grid { 1.25f, { 0, 0 }, {} } },
+        { "the last float before pixel 1 at 125 %", [] (juce::Graphics& g) { g.addTransform (AffineTransform::scale (1.25f).translated (0.99999994f, 0.0f)); },
+          DevicePixels::Grid { 1.25f, { 0, 0 }, { 0.99999994f, 0.0f } } },
+        { "a total scale of 1, 5/256 of a pixel past the origin",
+          [] (juce::Graphics& g) {
+              g.addTransform (AffineTransform::scale (1.25f));
+              g.addTransform (AffineTransform::scale (0.8f).translated (1.0f / 64.0f, 0.0f));
+          },
+          DevicePixels::Grid { 1.0f, { 0, 0 }, { 5.0f / 256.0f, 0.0f } } },
         { "stretched", [] (juce::Graphics& g) { g.addTransform (AffineTransform::scale (2.0f, 1.5f)); }, std::nullopt },
         { "mirrored", [] (juce::Graphics& g) { g.addTransform (AffineTransform::scale (-2.0f, 2.0f)); }, std::nullopt },
         { "rotated", [] (juce::Graphics& g) { g.addTransform (AffineTransform::rotation (0.25f)); }, std::nullopt },
@@ -123,6 +134,70 @@ TEST (DevicePixels, ReadsTheGridOfScaledAndShiftedContexts)
         const auto grid = DevicePixels::gridOf (g);
         EXPECT_TRUE (grid.has_value() == c.expected.has_value() && (! grid || *grid == *c.expected))
             << describe (grid) << " instead of " << describe (c.expected);
+    }
+}
+
+TEST (DevicePixels, PaintsThroughAGridAsTheContextItWasReadFromPaints)
+{
+    // A picture painted through a context's grid must hold what that context paints: anti-aliased
+    // edges and resampled images land on the same fractions of pixels. At a total scale of
+    // exactly 1 the grid's transform is a plain translation, which Graphics::addTransform folds
+    // into whole pixels when it is under 1/32 of a pixel; the context it was read from scales,
+    // and keeps it.
+    using juce::AffineTransform;
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
+        { "plain", [] (juce::Graphics&) {} },
+        { "a total scale of 1 on the grid", [] (juce::Graphics& g) {
+             g.addTransform (AffineTransform::scale (1.25f));
+             g.addTransform (AffineTransform::scale (0.8f));
+         } },
+        { "a total scale of 1, 5/256 of a pixel past the grid", [] (juce::Graphics& g) {
+             g.addTransform (AffineTransform::scale (1.25f));
+             g.addTransform (AffineTransform::scale (0.8f).translated (1.0f / 64.0f, 1.0f / 128.0f));
+         } },
+        { "a total scale of 1, 3/8 of a pixel past the grid", [] (juce::Graphics& g) {
+             g.addTransform (AffineTransform::scale (2.0f));
+             g.addTransform (AffineTransform::scale (0.5f).translated (0.1875f, 0.0f));
+         } },
+        { "125 %, a quarter and three quarters of a pixel past the grid",
+          [] (juce::Graphics& g) { g.addTransform (AffineTransform::scale (1.25f).translated (0.25f, 0.75f)); } },
+    };
+
+    juce::Image artwork (juce::Image::ARGB, 7, 5, false, juce::SoftwareImageType());
+    for (int y = 0; y < artwork.getHeight(); ++y)
+        for (int x = 0; x < artwork.getWidth(); ++x)
+            artwork.setPixelAt (x, y, juce::Colour (static_cast<juce::uint8> (x * 36), static_cast<juce::uint8> (y * 50), 120));
+
+    const auto paintScene = [&artwork] (juce::Graphics& g) {
+        g.setColour (juce::Colours::orange);
+        g.fillEllipse (3.3f, 2.6f, 17.0f, 11.5f);
+        g.setColour (juce::Colours::teal.withAlpha (0.7f));
+        g.fillRect (juce::Rectangle<float> (12.25f, 9.5f, 10.0f, 6.0f));
+        g.setOpacity (1.0f);
+        g.drawImage (artwork, juce::Rectangle<float> (4.0f, 14.0f, 19.0f, 9.0f));
+    };
+
+    for (const auto& [name, setUp] : contexts)
+    {
+        SCOPED_TRACE (name);
+        auto painted = canvas (32, 32);
+        auto picture = canvas (32, 32);
+        {
+            juce::Graphics g (painted);
+            setUp (g);
+            const auto grid = DevicePixels::gridOf (g);
+            ASSERT_TRUE (grid.has_value());
+            ASSERT_EQ (grid->origin, juce::Point<int> ());
+            paintScene (g);
+
+            juce::Graphics pictureContext (picture);
+            DevicePixels::addTransform (pictureContext, *grid);
+            paintScene (pictureContext);
+        }
+
+        for (int y = 0; y < painted.getHeight(); ++y)
+            for (int x = 0; x < painted.getWidth(); ++x)
+                ASSERT_EQ (picture.getPixelAt (x, y), painted.getPixelAt (x, y)) << "at " << x << ", " << y;
     }
 }
 
@@ -213,6 +288,8 @@ TEST (DevicePixels, CopiesAPictureOneToOneThroughAScaledContextsClip)
             const auto grid = DevicePixels::gridOf (g);
             ASSERT_TRUE (grid.has_value());
             EXPECT_EQ (grid->origin, juce::Point<int> (7, 6));
+            // What a picture is made in, to be copied here row by row.
+            EXPECT_EQ (DevicePixels::deviceFormat (g), target.getFormat());
             // A path clip reports no tighter bounds than its image's.
             const auto clipBounds = DevicePixels::clipBounds (g, *grid);
             EXPECT_TRUE (c.clipAsPath ? clipBounds.contains (repaintArea - grid->origin) : clipBounds == repaintArea - grid->origin)
@@ -239,16 +316,5 @@ TEST (DevicePixels, CopiesAPictureOneToOneThroughAScaledContextsClip)
             }
 
         EXPECT_EQ (target.getPixelAt (square.getX(), square.getY()), juce::Colours::black);
-    }
-}
-
-TEST (DevicePixels, TellsTheDevicesPixelFormat)
-{
-    for (auto format : { juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel })
-    {
-        juce::Image image (format, 4, 4, true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (2.0f));
-        EXPECT_EQ (DevicePixels::deviceFormat (g), format);
     }
 }

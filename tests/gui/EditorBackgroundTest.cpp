@@ -479,17 +479,32 @@ TEST_F (EditorBackground, PartialRepaintsShowWhatPaintingAfreshShowsUnderEveryKi
     // the renderer resamples an image in spans that depend on the clip.) Through the other
     // transforms no picture can land on whole device pixels, none is kept, and the window shows
     // what a window painting afresh shows after the same paints.
+    //
+    // Two shifts are corners of their own. At a total scale of exactly 1 the pictures' transform
+    // is a plain translation, which the renderer would fold into whole pixels when it is under
+    // 1/32 of a pixel, where the window's own scaling transform keeps it. And a corner a hair
+    // before a whole pixel has a part of a pixel that rounds to 1: it counts as that whole
+    // pixel. Where the editor's corner lies off the canvas's, partly off the canvas, pictures
+    // are still kept, and the window differs from painting afresh only by the renderer's
+    // rounding of the offset (see expectNearlySamePixels). The corner is moved up, not left:
+    // across a row the offset would also start the renderer's image spans elsewhere.
     struct Case
     {
         const char* name;
         juce::AffineTransform transform;
         float displayScale;
-        std::optional<juce::Point<float>> pictureShift;
+        std::optional<DevicePixels::Grid> picture; // the grid the pictures are kept at, if any
+        bool atTheCanvasCorner = true;
     };
     const Case cases[] = {
         { "a quarter and three quarters of a pixel past the grid at 125 %", juce::AffineTransform::translation (0.2f, 0.6f), 1.25f,
-          juce::Point<float> { 0.25f, 0.75f } },
-        { "half a pixel past the grid at 200 %", juce::AffineTransform::translation (0.25f, 0.0f), 2.0f, juce::Point<float> { 0.5f, 0.0f } },
+          DevicePixels::Grid { 1.25f, {}, { 0.25f, 0.75f } } },
+        { "half a pixel past the grid at 200 %", juce::AffineTransform::translation (0.25f, 0.0f), 2.0f, DevicePixels::Grid { 2.0f, {}, { 0.5f, 0.0f } } },
+        { "scaled by exactly 1 in all, 5/256 of a pixel past the grid", juce::AffineTransform::scale (0.8f).translated (1.0f / 64.0f, 0.0f),
+          1.25f, DevicePixels::Grid { 1.0f, {}, { 5.0f / 256.0f, 0.0f } } },
+        { "a hair before the grid at 125 %", juce::AffineTransform::translation (-8.0e-9f, -8.0e-9f), 1.25f, DevicePixels::Grid { 1.25f, {}, {} } },
+        { "26 device rows above the canvas, a quarter pixel past the grid at 125 %", juce::AffineTransform::translation (0.0f, -20.6f), 1.25f,
+          DevicePixels::Grid { 1.25f, {}, { 0.0f, 0.25f } }, false },
         { "rotated", juce::AffineTransform::rotation (0.05f, 367.0f, 367.0f).translated (20.0f, 20.0f), 1.0f, std::nullopt },
         { "stretched", juce::AffineTransform::scale (1.5f, 1.25f), 1.0f, std::nullopt },
         { "skewed", juce::AffineTransform::shear (0.1f, 0.0f), 1.25f, std::nullopt },
@@ -510,14 +525,18 @@ TEST_F (EditorBackground, PartialRepaintsShowWhatPaintingAfreshShowsUnderEveryKi
             auto& view = *views.emplace_back (std::make_unique<juce::Component>());
             view.addAndMakeVisible (window);
             const auto shown = window->getBoundsInParent();
-            ASSERT_GE (shown.getX(), 0);
-            ASSERT_GE (shown.getY(), 0);
             view.setSize (shown.getRight(), shown.getBottom());
             windows.push_back (std::make_unique<RepaintedWindow> (view, c.displayScale));
         }
         auto& shownWindow = *windows[0];
         auto& expectedWindow = *windows[1];
-        EXPECT_SAME_PIXELS (shownWindow.pixels(), expectedWindow.pixels());
+        const auto expectPixels = [&c] (const juce::Image& actual, const juce::Image& expected) {
+            if (c.atTheCanvasCorner)
+                EXPECT_SAME_PIXELS (actual, expected);
+            else
+                expectNearlySamePixels (actual, expected);
+        };
+        expectPixels (shownWindow.pixels(), expectedWindow.pixels());
 
         const std::function<void()> partialRepaints[] = {
             [this] {
@@ -534,13 +553,16 @@ TEST_F (EditorBackground, PartialRepaintsShowWhatPaintingAfreshShowsUnderEveryKi
             partialRepaints[step]();
             ASSERT_TRUE (shownWindow.paintMarkedAreas());
             ASSERT_TRUE (expectedWindow.paintMarkedAreas());
-            if (c.pictureShift)
-                EXPECT_SAME_PIXELS (shownWindow.pixels(), paintWindow (*views[1], c.displayScale));
+            if (c.picture)
+            {
+                expectPixels (shownWindow.pixels(), paintWindow (*views[1], c.displayScale));
+                EXPECT_TRUE (editor->panelPicture.holdsPictureOf (735, 735, *c.picture));
+            }
             else
+            {
                 EXPECT_SAME_PIXELS (shownWindow.pixels(), expectedWindow.pixels());
-
-            const DevicePixels::Grid pictureGrid { c.displayScale, {}, c.pictureShift.value_or (juce::Point<float> {}) };
-            EXPECT_EQ (editor->panelPicture.holdsPictureOf (735, 735, pictureGrid), c.pictureShift.has_value());
+                EXPECT_FALSE (editor->panelPicture.holdsPictureOf (735, 735, DevicePixels::Grid { c.displayScale, {}, {} }));
+            }
         }
 
         windows.clear();
