@@ -9,11 +9,11 @@
 # -fvisibility says, and the static libraries linked in (the engine, the embedded images) are
 # compiled without it. A version script sees the final link, whichever library or module source
 # an object came from: every symbol but the entry points becomes local. That also drops the
-# GNU-unique symbols that libstdc++'s inline variables bring, which would otherwise keep the
-# module from ever being unloaded by dlclose.
+# GNU-unique symbols that libstdc++'s inline variables and the statics of its inline functions
+# bring, which would otherwise keep the module from ever being unloaded by dlclose.
 #
-# The script is for ELF linkers (GNU ld, gold, lld); elsewhere JUCE's own hidden visibility and
-# exported entry points are what the module exports.
+# The script is for ELF linkers (GNU ld, gold, lld). Apple and Windows builds, not made here,
+# export what JUCE's hidden visibility and its exported entry points leave.
 function(kelmor_export_only target)
     if(APPLE OR WIN32)
         return()
