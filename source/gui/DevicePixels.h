@@ -53,7 +53,7 @@ std::optional<Grid> gridOf (juce::Graphics& g);
     from its origin on. Graphics::addTransform folds a plain translation by less than 1/32 of a
     pixel into whole pixels, so a grid of scale 1 with such a shift would be painted without it.
     A context has such a grid only through a transform that scales (a host's 0.8 on a display's
-    1.25), which keeps the shift; so is it kept here, however small. */
+    1.25), which keeps the shift, and so the shift is kept here too, however small. */
 void addTransform (juce::Graphics& g, const Grid& grid);
 
 /** Bounds of the device pixels that g may still paint, counted from the grid's origin: exact

@@ -484,10 +484,10 @@ TEST_F (EditorBackground, PartialRepaintsShowWhatPaintingAfreshShowsUnderEveryKi
     // is a plain translation, which the renderer would fold into whole pixels when it is under
     // 1/32 of a pixel, where the window's own scaling transform keeps it. And a corner a hair
     // before a whole pixel has a part of a pixel that rounds to 1: it counts as that whole
-    // pixel. Where the editor's corner lies off the canvas's, partly off the canvas, pictures
-    // are still kept, and the window differs from painting afresh only by the renderer's
-    // rounding of the offset (see expectNearlySamePixels). The corner is moved up, not left:
-    // across a row the offset would also start the renderer's image spans elsewhere.
+    // pixel. With the editor partly off the canvas, its corner above the canvas's, pictures are
+    // still kept, and the window differs from painting afresh only by the renderer's rounding
+    // of the offset (see expectNearlySamePixels). The corner is moved up, not left: across a
+    // row the offset would also start the renderer's image spans elsewhere.
     struct Case
     {
         const char* name;
