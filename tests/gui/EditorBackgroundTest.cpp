@@ -440,7 +440,10 @@ TEST_F (EditorBackground, ShowsTheSamePixelsWhereverAParentPlacesItOnWholeDevice
 namespace
 {
 /** A window on the headless desktop that is painted as a Linux window paints: the areas marked
-    for repainting since the last paint, each rounded outwards to device pixels. */
+    for repainting since the last paint, each rounded outwards to device pixels, painted into an
+    image of just their bounds whose pixel (0, 0) is the bounds' corner. The editor's corner then
+    lies before that pixel, at a negative device origin, and its pictures are copied from
+    wherever the repaint starts in them. */
 class RepaintedWindow
 {
 public:
@@ -457,7 +460,7 @@ public:
         for (const auto& area : std::exchange (window.peer().repaintedAreas, {}))
             marked.add (area);
 
-        canvas.paint (window, marked);
+        canvas.paintThroughRepaintImage (window, marked);
         return ! marked.isEmpty();
     }
 
