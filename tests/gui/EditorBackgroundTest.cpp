@@ -489,8 +489,9 @@ TEST_F (EditorBackground, PartialRepaintsShowWhatPaintingAfreshShowsUnderEveryKi
     // before a whole pixel has a part of a pixel that rounds to 1: it counts as that whole
     // pixel. With the editor partly off the canvas, its corner above the canvas's, pictures are
     // still kept, and the window differs from painting afresh only by the renderer's rounding
-    // of the offset (see expectNearlySamePixels). The corner is moved up, not left: across a
-    // row the offset would also start the renderer's image spans elsewhere.
+    // of the offset (see expectNearlySamePixels). The corner is moved up, not left: a canvas
+    // that cuts off the editor's first columns starts the renderer's image spans at its own
+    // edge, where the pictures, painted whole, start them at the editor's.
     struct Case
     {
         const char* name;
