@@ -32,13 +32,21 @@ public:
     /** The device pixels that a window area covers, rounded outwards as the window system rounds a repaint. */
     juce::Rectangle<int> devicePixels (juce::Rectangle<int> area) const { return area * scale; }
 
-    /** Paints the window where it overlaps `areas`, given in the window's coordinates. */
-    void paint (juce::Component& window, const juce::RectangleList<int>& areas)
+    /** The device pixels that window areas cover, each rounded outwards, within the canvas. */
+    juce::RectangleList<int> devicePixels (const juce::RectangleList<int>& areas) const
     {
         juce::RectangleList<int> pixels;
         for (const auto& area : areas)
             pixels.add (devicePixels (area));
 
+        pixels.clipTo (image.getBounds());
+        return pixels;
+    }
+
+    /** Paints the window where it overlaps `areas`, given in the window's coordinates. */
+    void paint (juce::Component& window, const juce::RectangleList<int>& areas)
+    {
+        const auto pixels = devicePixels (areas);
         if (clearsRepaintedAreas && image.hasAlphaChannel())
             for (const auto& area : pixels)
                 image.clear (area);
@@ -61,11 +69,7 @@ public:
         canvas showed. */
     void paintThroughRepaintImage (juce::Component& window, const juce::RectangleList<int>& areas)
     {
-        juce::RectangleList<int> pixels;
-        for (const auto& area : areas)
-            pixels.add (devicePixels (area));
-        pixels.clipTo (image.getBounds());
-
+        const auto pixels = devicePixels (areas);
         const auto bounds = pixels.getBounds();
         if (bounds.isEmpty())
             return;
